@@ -290,6 +290,28 @@ std::string carried_figure_text(double full, int shown_decimals, double carried,
     return long_text + " -> " + short_text + (unit.empty() ? "" : " " + unit) + " (" + carried_text + " carried)";
 }
 
+RoundedTrue rounded_true(double x, int decimals, bool sign) { return rounded_true(x, decimals, decimals - 1, sign); }
+
+RoundedTrue rounded_true(double x, int decimals, int shown, bool sign)
+{
+    auto write = [&](int d) { return sign ? signed_fixed(x, d) : fixed(x, d); };
+    // Texts compared as numbers, so that "-0.000" and "0.000" read as one.
+    auto reads_as = [&](const std::string& text, int d) {
+        return std::strtod(rounded_text(text, d).c_str(), nullptr) == std::strtod(write(d).c_str(), nullptr);
+    };
+    const std::string text = write(decimals);
+    if (!std::isfinite(x) || shown < 1 || shown >= decimals || reads_as(text, shown)) {
+        return {text, decimals};
+    }
+    for (int d = decimals + 1; d <= 8; ++d) {
+        const std::string long_text = write(d);
+        if (reads_as(long_text, shown) && reads_as(long_text, decimals)) {
+            return {long_text + " -> " + write(shown), d};
+        }
+    }
+    return {text, decimals};
+}
+
 std::string exact_beside(double exact, int least, double carried, int carried_decimals)
 {
     const std::string carried_text = fixed(carried, carried_decimals);
@@ -425,6 +447,13 @@ Shown shown_for(const std::function<double(const Shown&)>& worked, double result
         }
     }
     return Shown{};
+}
+
+PrintedLine printed_line(const std::function<double(const Shown&)>& worked, double result, int result_decimals,
+                         bool sign)
+{
+    RoundedTrue text = rounded_true(result, result_decimals, sign);
+    return {shown_for(worked, result, text.decimals), std::move(text.text)};
 }
 
 double checked_div(double a, double b, const char* what)

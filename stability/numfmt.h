@@ -66,6 +66,22 @@ std::string signed_to_three(double x, int decimals = 4);
 /// `unit` may be empty ("7.1225 -> 7.123 (7.12 carried)").
 std::string carried_figure_text(double full, int shown_decimals, double carried, const std::string& unit);
 
+/// A line's result as printed: the figure at `decimals`, and its decimals.
+/// Where that text, rounded again to the `shown` decimals the figure is given
+/// at (one fewer unless said), would read as another figure than the value
+/// rounded once there (0.291457 at four is 0.2915, which reads 0.292 at three
+/// for the figure's 0.291), the figure is written longer, at the fewest
+/// further decimals whose own rounding reads true, with that rounding beside
+/// it: "0.29146 -> 0.291". `decimals` is then the longer text's, the
+/// decimals the line's operands are to be worked to. A figure printed at one
+/// decimal is given at one, so is never written so.
+struct RoundedTrue {
+    std::string text;
+    int decimals = 0;
+};
+RoundedTrue rounded_true(double x, int decimals, bool sign = false);
+RoundedTrue rounded_true(double x, int decimals, int shown, bool sign);
+
 /// An exact figure written beside the figure it is carried at: `least`
 /// decimals, more (up to eight) where its half-up rounding to
 /// `carried_decimals` would not read as `carried` ("8.46495" beside a carried
@@ -113,6 +129,17 @@ struct Shown {
 /// printed as carried: 12300.0 x 2.0556 x tan 6 = 2657.4, never 2.056.
 /// No extra decimals where none would do.
 Shown shown_for(const std::function<double(const Shown&)>& worked, double result, int result_decimals);
+
+/// A line's operands and its result printed together: the result as
+/// rounded_true writes it at `result_decimals`, and the operands as carried
+/// to the decimals it is then written at (shown_for), so that the line works
+/// out from what it prints and reads as the figure the answer gives.
+struct PrintedLine {
+    Shown operands;
+    std::string result;
+};
+PrintedLine printed_line(const std::function<double(const Shown&)>& worked, double result, int result_decimals,
+                         bool sign = false);
 
 /// a / b, refusing a zero divisor or a non-finite quotient with an
 /// ArithmeticError: "{what} cannot be formed: the figures divide by zero"

@@ -16,6 +16,8 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -118,6 +120,69 @@ TEST_F(Catalogue, EveryRegisteredQuestionGivesItsStoredAnswer)
         ++solved;
     }
     EXPECT_GT(solved, 0);
+}
+
+/// A line's result that prints the figure `value` at more decimals than its
+/// stored answer gives it, as the figure the candidate is to read off it:
+/// the text's own rounding to the stored decimals, or, where the line writes
+/// "longer -> shorter", the shorter. Nothing when the line prints another
+/// figure.
+std::optional<std::string> read_off(const std::string& result, double value, int decimals)
+{
+    static const std::regex figure(R"(^\s*([+-]?\d+\.(\d+))(\s*->\s*([+-]?\d+(\.\d+)?))?)");
+    std::smatch m;
+    if (!std::regex_search(result, m, figure)) {
+        return std::nullopt;
+    }
+    const int printed = static_cast<int>(m[2].length());
+    const double longer = std::stod(m[1].str());
+    if (printed <= decimals || round_half_up(value, printed) != longer) {
+        return std::nullopt;
+    }
+    if (m[3].matched) {
+        return fixed(std::stod(m[4].str()), decimals);
+    }
+    return fixed(round_half_up(longer, decimals), decimals);
+}
+
+TEST_F(Catalogue, EveryLinePrintingAnAskedFigureLongerReadsAsItsStoredAnswer)
+{
+    // A figure worked to four decimals and asked at three, 0.291457, is
+    // printed 0.2915 on its line: rounded again that reads 0.292, where the
+    // answer is 0.291. Such a line writes "0.29146 -> 0.291", so that what
+    // the working shows and what the answer gives are one figure.
+    const Json practice = read("practice.json");
+    int lines = 0;
+    for (const Json& entry : practice["problems"]) {
+        const std::string id = entry.at("id").get<std::string>();
+        Json results;
+        try {
+            results = solve(entry.at("problem").get<std::string>(), entry.at("given"));
+        } catch (const std::exception&) {
+            continue;  // the stored-answer test names it
+        }
+        for (const Json& item : entry["answer"]) {
+            const std::string key = item.at("key").get<std::string>();
+            if (!item.at("value").is_number() || !results.contains(key) || !results[key].is_number()) {
+                continue;
+            }
+            const int decimals = item.value("decimals", 3);
+            const std::string answer = fixed(item["value"].get<double>(), decimals);
+            const double value = results[key].get<double>();
+            for (const Json& stage : results.value("_working", Json::array())) {
+                for (const Json& line : stage.value("lines", Json::array())) {
+                    const auto shown = read_off(line.value("result", ""), value, decimals);
+                    if (!shown) {
+                        continue;
+                    }
+                    ++lines;
+                    EXPECT_EQ(*shown, answer) << id << " " << key << ": " << line.value("label", "") << " | "
+                                              << line.value("expression", "") << " | " << line.value("result", "");
+                }
+            }
+        }
+    }
+    EXPECT_GT(lines, 1000);
 }
 
 TEST_F(Catalogue, FinalDraughtsHaveTheirQuestions)

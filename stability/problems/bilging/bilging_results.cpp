@@ -224,8 +224,9 @@ void BilgingSolver::stage_ballast_full(const BallastTank& tank)
               "(" + fix(W0, 1) + " x " + fix(kg, 3) + " + " + fix(w_full, 2) + " x " + gen(h / 2.0) + ") / " +
                   fix(Wb, 2),
               fix(kgb, 4) + " m");
-    const Shown difference = shown_for([&](const Shown& p) { return p(kmb, 4) - p(kgb, 4); }, gmb, 4);
-    full.line("GM = KM - KG", difference.text(kmb, 4) + " - " + difference.text(kgb, 4), fix(gmb, 4) + " m");
+    const PrintedLine difference = printed_line([&](const Shown& p) { return p(kmb, 4) - p(kgb, 4); }, gmb, 4);
+    full.line("GM = KM - KG", difference.operands.text(kmb, 4) + " - " + difference.operands.text(kgb, 4),
+              difference.result + " m");
     full.table = Json{{"rows", mb.rows()}, {"totals", mb.totals()}};
     results::put(out, "ballast_full_t", w_full);
     results::put(out, "displacement_b_t", Wb);

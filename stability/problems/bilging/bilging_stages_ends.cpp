@@ -53,10 +53,17 @@ BilgingSolver::EndLever BilgingSolver::stage_end_lever()
     double F = length_m / 2.0;
     if (holed) {
         F = (whole_waterplane_m2 * length_m / 2.0 - k.footprint_m2 * x_c) / (whole_waterplane_m2 - k.footprint_m2);
+        const PrintedLine lcf = printed_line(
+            [&](const Shown& p) {
+                return (p(whole_waterplane_m2, 1) * (length_m / 2.0) - p(k.footprint_m2, 3) * p(x_c, 3)) /
+                       p(k.wpa_final(), 3);
+            },
+            F, 4);
         lever_stage.line("Waterplane holed: LCF = (L B x L/2 - a x_c) / (L B - a)",
-                         "(" + fix(whole_waterplane_m2, 1) + " x " + gen(length_m / 2.0) + " - " +
-                             fix(k.footprint_m2, 3) + " x " + fix(x_c, 3) + ") / " + fix(k.wpa_final(), 3),
-                         fix(F, 4) + " m foap");
+                         "(" + lcf.operands.text(whole_waterplane_m2, 1) + " x " + gen(length_m / 2.0) + " - " +
+                             lcf.operands.text(k.footprint_m2, 3) + " x " + lcf.operands.text(x_c, 3) + ") / " +
+                             lcf.operands.text(k.wpa_final(), 3),
+                         lcf.result + " m foap");
         if (full_patch) {
             lever_stage.line("  which is the centroid of the intact length", forward ? "(L - l)/2" : "l + (L - l)/2",
                              fix(F, 3) + " m");
@@ -91,29 +98,32 @@ BilgingSolver::EndLever BilgingSolver::stage_end_lever()
     const double tm = w_lost * lever;
     const int w_decimals = factor_decimals(lever, 1, 2);
     const int lever_decimals = factor_decimals(w_lost, 1);
-    const Shown moment_product =
-        shown_for([&](const Shown& p) { return p(w_lost, w_decimals) * p(lever, lever_decimals); }, tm, 1);
+    const PrintedLine moment_product = printed_line(
+        [&](const Shown& p) { return p(w_lost, w_decimals) * p(lever, lever_decimals); }, tm, 1);
     lever_stage.line("Trimming moment = w x lever",
-                     moment_product.text(w_lost, w_decimals) + " x " + moment_product.text(lever, lever_decimals),
-                     fix(tm, 1) + " t m");
+                     moment_product.operands.text(w_lost, w_decimals) + " x " +
+                         moment_product.operands.text(lever, lever_decimals),
+                     moment_product.result + " t m");
     const double bb1 = k.flooded_final() * (x_c - length_m / 2.0) / volume_m3;
     const double lcb = length_m / 2.0 - bb1;
-    const Shown shift_quotient = shown_for(
-        [&](const Shown& p) { return p(k.flooded_final(), 2) * (p(x_c, 3) - length_m / 2.0) / p(volume_m3, 1); }, bb1, 4);
+    const PrintedLine shift_quotient = printed_line(
+        [&](const Shown& p) { return p(k.flooded_final(), 2) * (p(x_c, 3) - length_m / 2.0) / p(volume_m3, 1); }, bb1,
+        4, true);
     lever_stage.line(
         "Check by the shift of B: BB1 = flooded volume x (x_c - L/2) / V",
-        shift_quotient.text(k.flooded_final(), 2) + " x (" + shift_quotient.text(x_c, 3) + " - " + gen(length_m / 2.0) +
-            ") / " + shift_quotient.text(volume_m3, 1),
-        sfix(bb1, 4) + " m (" + (bb1 > 0 ? "aft" : "forward") + "); LCB bilged " + fix(lcb, 4) + " m foap");
+        shift_quotient.operands.text(k.flooded_final(), 2) + " x (" + shift_quotient.operands.text(x_c, 3) + " - " +
+            gen(length_m / 2.0) + ") / " + shift_quotient.operands.text(volume_m3, 1),
+        shift_quotient.result + " m (" + (bb1 > 0 ? "aft" : "forward") + "); LCB bilged " + fix(lcb, 4) + " m foap");
     const double check = displacement_t * std::fabs(bb1);
     const int w_places = factor_decimals(bb1, 1, 1);
     const int bb1_places = factor_decimals(displacement_t, 1);
-    const Shown check_product = shown_for(
+    const PrintedLine check_product = printed_line(
         [&](const Shown& p) { return p(displacement_t, w_places) * p(std::fabs(bb1), bb1_places); }, check, 1);
     lever_stage.line("  W x BB1",
-                     check_product.text(displacement_t, w_places) + " x " +
-                         check_product.text(std::fabs(bb1), bb1_places),
-                     fix(check, 1) + " t m" + (std::fabs(check - tm) < 1e-6 * tm + 0.5 ? ", the same moment" : ""));
+                     check_product.operands.text(displacement_t, w_places) + " x " +
+                         check_product.operands.text(std::fabs(bb1), bb1_places),
+                     check_product.result + " t m" +
+                         (std::fabs(check - tm) < 1e-6 * tm + 0.5 ? ", the same moment" : ""));
     const std::string direction = forward ? "by the head" : "by the stern";
     lever_stage.line("Direction", "",
                      std::string("buoyancy is lost ") + (forward ? "forward" : "aft") + ", so she trims " + direction);
@@ -171,11 +181,11 @@ std::optional<double> BilgingSolver::stage_end_mctc(const EndLever& end)
                                  whole_waterplane_m2 * (length_m / 2.0 - F) * (length_m / 2.0 - F);
             const double lost = l_e * l_e * l_e * b / 12.0 + k.footprint_m2 * (x_c - F) * (x_c - F);
             i_l = whole - lost;
-            const Shown parts = shown_for([&](const Shown& p) { return p(whole, 1) - p(lost, 1); }, i_l, 1);
+            const PrintedLine parts = printed_line([&](const Shown& p) { return p(whole, 1) - p(lost, 1); }, i_l, 1);
             m.line("I_L of intact waterplane about the new LCF",
-                   "[L^3 B/12 + L B (L/2 - F)^2] - [l_e^3 b/12 + a (x_c - F)^2] = " + parts.text(whole, 1) + " - " +
-                       parts.text(lost, 1),
-                   fix(i_l, 1) + " m4");
+                   "[L^3 B/12 + L B (L/2 - F)^2] - [l_e^3 b/12 + a (x_c - F)^2] = " + parts.operands.text(whole, 1) +
+                       " - " + parts.operands.text(lost, 1),
+                   parts.result + " m4");
             if (full_patch) {
                 m.line("  which is B (L - l)^3 / 12",
                        gen(breadth_m) + " x (" + gen(length_m) + " - " + gen(c.length_m) + ")^3 / 12",
@@ -186,9 +196,11 @@ std::optional<double> BilgingSolver::stage_end_mctc(const EndLever& end)
                    fix(i_l, 1) + " m4");
         }
         const double bml = i_l / volume_m3;
-        const Shown bml_quotient = shown_for([&](const Shown& p) { return p(i_l, 1) / p(volume_m3, 1); }, bml, 4);
-        m.line("BM_L = I_L / V, V the ORIGINAL L B d", bml_quotient.text(i_l, 1) + " / " + bml_quotient.text(volume_m3, 1),
-               fix(bml, 4) + " m");
+        const PrintedLine bml_quotient = printed_line([&](const Shown& p) { return p(i_l, 1) / p(volume_m3, 1); }, bml,
+                                                      4);
+        m.line("BM_L = I_L / V, V the ORIGINAL L B d",
+               bml_quotient.operands.text(i_l, 1) + " / " + bml_quotient.operands.text(volume_m3, 1),
+               bml_quotient.result + " m");
         const double order = length_m * length_m / (12.0 * draught_m);
         const double ratio = bml / order;
         const bool in_band = ratio >= BML_ORDER_LOW - 1e-9 && ratio <= BML_ORDER_HIGH + 1e-9;
@@ -199,8 +211,9 @@ std::optional<double> BilgingSolver::stage_end_mctc(const EndLever& end)
             m.note("SELF-CHECK FAILED: BM_L is not of the order L^2 / (12 d).");
         }
         const double kml = kb + bml;
-        const Shown kml_sum = shown_for([&](const Shown& p) { return p(kb, 4) + p(bml, 4); }, kml, 4);
-        m.line("KM_L = KB + BM_L", kml_sum.text(kb, 4) + " + " + kml_sum.text(bml, 4), fix(kml, 4) + " m");
+        const PrintedLine kml_sum = printed_line([&](const Shown& p) { return p(kb, 4) + p(bml, 4); }, kml, 4);
+        m.line("KM_L = KB + BM_L", kml_sum.operands.text(kb, 4) + " + " + kml_sum.operands.text(bml, 4),
+               kml_sum.result + " m");
         results::put(out, "kb_m", kb);
         results::put(out, "bml_m", bml);
         results::put(out, "kml_m", kml);
@@ -212,12 +225,12 @@ std::optional<double> BilgingSolver::stage_end_mctc(const EndLever& end)
             const double gml = kml - *question.kg_m;
             mctc = displacement_t * gml / (100.0 * length_m);
             m.line("GM_L = KM_L - KG", fix(kml, 4) + " - " + fix(*question.kg_m, 3), fix(gml, 4) + " m");
-            const Shown mctc_product = shown_for(
+            const PrintedLine mctc_product = printed_line(
                 [&](const Shown& p) { return p(displacement_t, 1) * p(gml, 4) / (100.0 * length_m); }, *mctc, 3);
             m.line("MCTC = W x GM_L / (100 L)",
-                   mctc_product.text(displacement_t, 1) + " x " + mctc_product.text(gml, 4) + " / (100 x " +
-                       gen(length_m) + ")",
-                   fix(*mctc, 3) + " t m/cm");
+                   mctc_product.operands.text(displacement_t, 1) + " x " + mctc_product.operands.text(gml, 4) +
+                       " / (100 x " + gen(length_m) + ")",
+                   mctc_product.result + " t m/cm");
             m.note("GM_L, not BM_L, and the ship's full length, not the intact waterplane's: on BM_L the answer is "
                    "about 60 mm out at each end (July 2020 Q4(b)).");
             results::put(out, "gml_m", gml);
@@ -256,20 +269,24 @@ bool BilgingSolver::stage_end_trim(const EndLever& end, std::optional<double> mc
     const double D2 = k.draught_final_m;
     const double cot = tm / *mctc;
     const double t = (forward ? -cot : cot) / 100.0;
-    const Shown cot_quotient = shown_for([&](const Shown& p) { return p(tm, 1) / p(*mctc, 3); }, cot, 2);
-    t_stage.line("COT = trimming moment / MCTC", cot_quotient.text(tm, 1) + " / " + cot_quotient.text(*mctc, 3),
-                 fix(cot, 2) + " cm = " + fix(cot / 100.0, 4) + " m " + direction);
+    const PrintedLine cot_quotient = printed_line([&](const Shown& p) { return p(tm, 1) / p(*mctc, 3); }, cot, 2);
+    t_stage.line("COT = trimming moment / MCTC",
+                 cot_quotient.operands.text(tm, 1) + " / " + cot_quotient.operands.text(*mctc, 3),
+                 cot_quotient.result + " cm = " + fix(cot / 100.0, 4) + " m " + direction);
     const double change_aft = t * F / length_m;
     const double change_fwd = -t * (length_m - F) / length_m;
-    const Shown aft_share = shown_for([&](const Shown& p) { return p(t, 4) * p(F, 4) / length_m; }, change_aft, 4);
+    const PrintedLine aft_share = printed_line([&](const Shown& p) { return p(t, 4) * p(F, 4) / length_m; }, change_aft,
+                                               4, true);
     t_stage.line("Change aft = t x LCF / L",
-                 "(" + aft_share.signed_text(t, 4) + ") x " + aft_share.text(F, 4) + " / " + gen(length_m),
-                 sfix(change_aft, 4) + " m");
-    const Shown fwd_share =
-        shown_for([&](const Shown& p) { return -p(t, 4) * p(length_m - F, 4) / length_m; }, change_fwd, 4);
+                 "(" + aft_share.operands.signed_text(t, 4) + ") x " + aft_share.operands.text(F, 4) + " / " +
+                     gen(length_m),
+                 aft_share.result + " m");
+    const PrintedLine fwd_share = printed_line([&](const Shown& p) { return -p(t, 4) * p(length_m - F, 4) / length_m; },
+                                               change_fwd, 4, true);
     t_stage.line("Change fwd = -t x (L - LCF) / L",
-                 "-(" + fwd_share.signed_text(t, 4) + ") x " + fwd_share.text(length_m - F, 4) + " / " + gen(length_m),
-                 sfix(change_fwd, 4) + " m");
+                 "-(" + fwd_share.operands.signed_text(t, 4) + ") x " + fwd_share.operands.text(length_m - F, 4) +
+                     " / " + gen(length_m),
+                 fwd_share.result + " m");
     if (!holed) {
         t_stage.note("The LCF is at midships, so the change of trim splits equally between the ends.");
     }
@@ -332,15 +349,17 @@ void BilgingSolver::stage_end_transverse()
     }
     bm_m = i_t / volume_m3;
     km_m = *kb_m + *bm_m;
-    const Shown bm_quotient = shown_for([&](const Shown& p) { return p(i_t, 1) / p(volume_m3, 1); }, *bm_m, 4);
-    tr.line("BM_T bilged = I_T / V", bm_quotient.text(i_t, 1) + " / " + bm_quotient.text(volume_m3, 1),
-            fix(*bm_m, 4) + " m");
-    const Shown km_sum = shown_for([&](const Shown& p) { return p(*kb_m, 4) + p(*bm_m, 4); }, *km_m, 4);
-    tr.line("KM_T bilged = KB + BM_T", km_sum.text(*kb_m, 4) + " + " + km_sum.text(*bm_m, 4), fix(*km_m, 4) + " m");
-    const Shown change =
-        shown_for([&](const Shown& p) { return p(*km_m, 4) - p(*km_initial_m, 4); }, *km_m - *km_initial_m, 4);
-    tr.line("Change in GM_T = KM_T bilged - KM_T intact", change.text(*km_m, 4) + " - " + change.text(*km_initial_m, 4),
-            sfix(*km_m - *km_initial_m, 4) + " m");
+    const PrintedLine bm_quotient = printed_line([&](const Shown& p) { return p(i_t, 1) / p(volume_m3, 1); }, *bm_m, 4);
+    tr.line("BM_T bilged = I_T / V",
+            bm_quotient.operands.text(i_t, 1) + " / " + bm_quotient.operands.text(volume_m3, 1),
+            bm_quotient.result + " m");
+    const PrintedLine km_sum = printed_line([&](const Shown& p) { return p(*kb_m, 4) + p(*bm_m, 4); }, *km_m, 4);
+    tr.line("KM_T bilged = KB + BM_T", km_sum.operands.text(*kb_m, 4) + " + " + km_sum.operands.text(*bm_m, 4),
+            km_sum.result + " m");
+    const PrintedLine change = printed_line([&](const Shown& p) { return p(*km_m, 4) - p(*km_initial_m, 4); },
+                                            *km_m - *km_initial_m, 4, true);
+    tr.line("Change in GM_T = KM_T bilged - KM_T intact",
+            change.operands.text(*km_m, 4) + " - " + change.operands.text(*km_initial_m, 4), change.result + " m");
     results::put(out, "bm_m", bm_m);
     results::put(out, "km_m", km_m);
     results::put(out, "change_in_gm_m", *km_m - *km_initial_m);
@@ -369,7 +388,10 @@ void BilgingSolver::stages_side()
         return;
     }
     gm_m = *km_m - *question.kg_m;
-    bs.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.kg_m, 3), fix(*gm_m, 4) + " m");
+    const PrintedLine gm_line = printed_line([&](const Shown& p) { return p(*km_m, 4) - p(*question.kg_m, 3); }, *gm_m,
+                                             4);
+    bs.line("GM bilged = KM - KG", gm_line.operands.text(*km_m, 4) + " - " + gm_line.operands.text(*question.kg_m, 3),
+            gm_line.result + " m");
     results::put(out, "gm_m", gm_m);
     stage_side_list(c, shift.bb1_m);
 }
@@ -444,33 +466,35 @@ double BilgingSolver::stage_side_inertia(const Compartment& c, double b, const S
     const double i_cl = cl_whole - (cl_own + cl_shift);
     const double y_c = breadth_m / 2.0 + ff1;
     const double i_c = i_cl - area * ff1 * ff1;
-    const Shown side_parts = shown_for([&](const Shown& p) { return p(side_whole, 1) - p(side_patch, 1); }, i_side, 1);
+    const PrintedLine side_parts = printed_line([&](const Shown& p) { return p(side_whole, 1) - p(side_patch, 1); },
+                                                i_side, 1);
     in.line("I about the bilged side = L B^3/3 - l_e b^3/3",
             gen(length_m) + " x " + gen(breadth_m) + "^3/3 - " + fix(l_e, 4) + " x " + gen(b) +
-                "^3/3 = " + side_parts.text(side_whole, 1) + " - " + side_parts.text(side_patch, 1),
-            fix(i_side, 1) + " m4");
-    const Shown cl_terms =
-        shown_for([&](const Shown& p) { return p(cl_whole, 1) - (p(cl_own, 1) + p(cl_shift, 1)); }, i_cl, 1);
+                "^3/3 = " + side_parts.operands.text(side_whole, 1) + " - " + side_parts.operands.text(side_patch, 1),
+            side_parts.result + " m4");
+    const PrintedLine cl_terms = printed_line(
+        [&](const Shown& p) { return p(cl_whole, 1) - (p(cl_own, 1) + p(cl_shift, 1)); }, i_cl, 1);
     in.line("I about the centreline = L B^3/12 - (l_e b^3/12 + a s^2)",
-            cl_terms.text(cl_whole, 1) + " - (" + cl_terms.text(cl_own, 1) + " + " + cl_terms.text(cl_shift, 1) + ")",
-            fix(i_cl, 1) + " m4");
+            cl_terms.operands.text(cl_whole, 1) + " - (" + cl_terms.operands.text(cl_own, 1) + " + " +
+                cl_terms.operands.text(cl_shift, 1) + ")",
+            cl_terms.result + " m4");
     in.line("Centroid of the intact waterplane from the bilged side", gen(breadth_m / 2.0) + " + " + fix(ff1, 4),
             fix(y_c, 4) + " m");
     const int ff1_decimals = factor_decimals(2.0 * area * ff1, 1);
-    const Shown centroid_terms = shown_for(
+    const PrintedLine centroid_terms = printed_line(
         [&](const Shown& p) { return p(i_cl, 1) - p(area, 3) * p(ff1, ff1_decimals) * p(ff1, ff1_decimals); }, i_c, 1);
     in.line("I about the new centroid = I_cl - A x FF1^2",
-            centroid_terms.text(i_cl, 1) + " - " + centroid_terms.text(area, 3) + " x " +
-                centroid_terms.text(ff1, ff1_decimals) + "^2",
-            fix(i_c, 1) + " m4");
+            centroid_terms.operands.text(i_cl, 1) + " - " + centroid_terms.operands.text(area, 3) + " x " +
+                centroid_terms.operands.text(ff1, ff1_decimals) + "^2",
+            centroid_terms.result + " m4");
     const int yc_decimals = factor_decimals(2.0 * area * y_c, 1);
-    const Shown side_terms = shown_for(
+    const PrintedLine side_terms = printed_line(
         [&](const Shown& p) { return p(i_side, 1) - p(area, 3) * p(y_c, yc_decimals) * p(y_c, yc_decimals); },
         i_side - area * y_c * y_c, 1);
     in.line("  the same from the side: I_side - A x y_c^2",
-            side_terms.text(i_side, 1) + " - " + side_terms.text(area, 3) + " x " + side_terms.text(y_c, yc_decimals) +
-                "^2",
-            fix(i_side - area * y_c * y_c, 1) + " m4");
+            side_terms.operands.text(i_side, 1) + " - " + side_terms.operands.text(area, 3) + " x " +
+                side_terms.operands.text(y_c, yc_decimals) + "^2",
+            side_terms.result + " m4");
     in.note("Drop the parallel-axis term of the removed patch, or take the inertia about the centreline instead of the "
             "shifted centroid, and the list is degrees out.");
     results::put(out, "i_about_side_m4", i_side);
@@ -487,11 +511,13 @@ Stage& BilgingSolver::stage_side_bilged(double i_c)
     const double kb = kb_table(bs);
     bm_m = i_c / volume_m3;
     km_m = kb + *bm_m;
-    const Shown bm_quotient = shown_for([&](const Shown& p) { return p(i_c, 1) / p(volume_m3, 1); }, *bm_m, 4);
-    bs.line("BM bilged = I_centroid / V", bm_quotient.text(i_c, 1) + " / " + bm_quotient.text(volume_m3, 1),
-            fix(*bm_m, 4) + " m");
-    const Shown km_sum = shown_for([&](const Shown& p) { return p(kb, 4) + p(*bm_m, 4); }, *km_m, 4);
-    bs.line("KM bilged = KB + BM", km_sum.text(kb, 4) + " + " + km_sum.text(*bm_m, 4), fix(*km_m, 4) + " m");
+    const PrintedLine bm_quotient = printed_line([&](const Shown& p) { return p(i_c, 1) / p(volume_m3, 1); }, *bm_m, 4);
+    bs.line("BM bilged = I_centroid / V",
+            bm_quotient.operands.text(i_c, 1) + " / " + bm_quotient.operands.text(volume_m3, 1),
+            bm_quotient.result + " m");
+    const PrintedLine km_sum = printed_line([&](const Shown& p) { return p(kb, 4) + p(*bm_m, 4); }, *km_m, 4);
+    bs.line("KM bilged = KB + BM", km_sum.operands.text(kb, 4) + " + " + km_sum.operands.text(*bm_m, 4),
+            km_sum.result + " m");
     results::put(out, "kb_m", kb);
     results::put(out, "bm_m", bm_m);
     results::put(out, "km_m", km_m);
@@ -513,8 +539,9 @@ void BilgingSolver::stage_side_list(const Compartment& c, double bb1)
     }
     const double tan_theta = bb1 / *gm_m;
     const double theta = std::atan(tan_theta) / DEG;
-    const Shown quotient = shown_for([&](const Shown& p) { return p(bb1, 5) / p(*gm_m, 5); }, tan_theta, 5);
-    ls.line("tan(theta) = BB1 / GM", quotient.text(bb1, 5) + " / " + quotient.text(*gm_m, 5), fix(tan_theta, 5));
+    const PrintedLine quotient = printed_line([&](const Shown& p) { return p(bb1, 5) / p(*gm_m, 5); }, tan_theta, 5);
+    ls.line("tan(theta) = BB1 / GM", quotient.operands.text(bb1, 5) + " / " + quotient.operands.text(*gm_m, 5),
+            quotient.result);
     // A compartment of full breadth moves B nowhere across: she stays upright.
     const bool upright = std::fabs(bb1) < 1e-12;
     // Her deck edge at the bilged draught (a ship whose bilged draught passes
@@ -540,7 +567,7 @@ void BilgingSolver::stage_side_list(const Compartment& c, double bb1)
     const std::string why = c.mu() == 0.0 ? "nothing floods" : "the compartment spans her breadth";
     ls.line("List", "",
             upright ? fix(0.0, 3) + " degrees: " + why + ", so she stays upright"
-                    : fix(theta, 3) + " degrees to " + side + (c.side ? "" : " (side assumed)"));
+                    : rounded_true(theta, 3).text + " degrees to " + side + (c.side ? "" : " (side assumed)"));
     if (theta > 15.0) {
         ls.note("Beyond about 15 degrees the small-angle list formula is approximate.");
     }
@@ -555,15 +582,15 @@ void BilgingSolver::stage_side_list(const Compartment& c, double bb1)
 
     const double D2 = k.draught_final_m;
     const double heeled = D2 * std::cos(theta * DEG) + (breadth_m / 2.0) * std::sin(theta * DEG);
-    const Shown terms = shown_for(
+    const PrintedLine terms = printed_line(
         [&](const Shown& p) {
             return p(D2, 4) * std::cos(p(theta, 3) * DEG) + (breadth_m / 2.0) * std::sin(p(theta, 3) * DEG);
         },
         heeled, 4);
     ls.line("Draught at the low side when heeled = d2 cos(theta) + (B/2) sin(theta)",
-            terms.text(D2, 4) + " x cos " + terms.text(theta, 3) + " + " + gen(breadth_m / 2.0) + " x sin " +
-                terms.text(theta, 3),
-            fix(heeled, 4) + " m");
+            terms.operands.text(D2, 4) + " x cos " + terms.operands.text(theta, 3) + " + " + gen(breadth_m / 2.0) +
+                " x sin " + terms.operands.text(theta, 3),
+            terms.result + " m");
     ls.note("The angle is carried unrounded into the heeled draught: 0.1 degree is worth about " +
             fix((breadth_m / 2.0) * 0.1 * DEG * 100.0, 1) + " cm here.");
     results::put(out, "heeled_draught_m", heeled);

@@ -173,9 +173,10 @@ void BilgingSolver::stage_read()
         displacement_t = volume_m3 * water_rd;
         s.line("Volume of displacement V = L B d", gen(length_m) + " x " + gen(breadth_m) + " x " + fix(draught_m, 3),
                fix(volume_m3, 1) + " m3");
-        const Shown w_product = shown_for([&](const Shown& p) { return p(volume_m3, 1) * water_rd; }, displacement_t, 1);
-        s.line("Displacement W = V x rho", w_product.text(volume_m3, 1) + " x " + fix(water_rd, 3),
-               fix(displacement_t, 1) + " t");
+        const PrintedLine w_product = printed_line([&](const Shown& p) { return p(volume_m3, 1) * water_rd; },
+                                                   displacement_t, 1);
+        s.line("Displacement W = V x rho", w_product.operands.text(volume_m3, 1) + " x " + fix(water_rd, 3),
+               w_product.result + " t");
         results::put(out, "volume_m3", volume_m3);
         results::put(out, "displacement_t", displacement_t);
     }
@@ -319,16 +320,15 @@ void BilgingSolver::stage_lost()
     const double top = c.top_m ? std::min(*question.draught_m, *c.top_m) : *question.draught_m;
     const double lost = top < c.floor_m ? 0.0 : c.mu() * c.length_m * b * (top - c.floor_m);
     const int mu_decimals = factor_decimals(c.length_m * b * (top - c.floor_m), 2);
-    const Shown lost_terms = shown_for(
+    const PrintedLine lost_terms = printed_line(
         [&](const Shown& p) {
             return top < c.floor_m ? 0.0 : p(c.mu(), mu_decimals) * c.length_m * b * (p(top, 3) - c.floor_m);
         },
         lost, 2);
     s.line("Lost volume",
-           lost_terms.text(c.mu(), mu_decimals) + " x " + gen(c.length_m) + " x " +
-               gen(b) + " x (" + lost_terms.text(top, 3) + " - " + gen(c.floor_m) +
-               ")",
-           fix(lost, 2) + " m3");
+           lost_terms.operands.text(c.mu(), mu_decimals) + " x " + gen(c.length_m) + " x " + gen(b) + " x (" +
+               lost_terms.operands.text(top, 3) + " - " + gen(c.floor_m) + ")",
+           lost_terms.result + " m3");
     if (!question.length_m) {
         s.note("The ship's length is not stated, so the sinkage cannot be found.");
     }
@@ -346,9 +346,10 @@ Sinkage BilgingSolver::sink_lines(Stage& s, double draught, const Compartment& c
     const double footprint = c.mu() * c.length_m * b;
     const Sinkage k = solve_sinkage(length_m, breadth_m, draught, footprint, c.floor_m, c.top_m);
     const int mu_decimals = factor_decimals(c.length_m * b, 3);
-    const Shown area = shown_for([&](const Shown& p) { return p(c.mu(), mu_decimals) * c.length_m * b; }, footprint, 3);
-    s.line("Flooded footprint a = mu l b", area.text(c.mu(), mu_decimals) + " x " + gen(c.length_m) + " x " + gen(b),
-           fix(footprint, 3) + " m2");
+    const PrintedLine area = printed_line([&](const Shown& p) { return p(c.mu(), mu_decimals) * c.length_m * b; },
+                                          footprint, 3);
+    s.line("Flooded footprint a = mu l b",
+           area.operands.text(c.mu(), mu_decimals) + " x " + gen(c.length_m) + " x " + gen(b), area.result + " m2");
     if (k.mode == "dry") {
         s.line("The space lies above the waterline", "", "nothing is lost; no sinkage");
         return k;
@@ -360,10 +361,15 @@ Sinkage BilgingSolver::sink_lines(Stage& s, double draught, const Compartment& c
         s.line("Volume lost to the initial waterline = a (d - z_lo)",
                fix(k.footprint_m2, 3) + " x (" + fix(draught, 3) + " - " + gen(k.floor_m) + ")",
                fix(k.lost_initial_m3, 2) + " m3");
+        const PrintedLine sinkage = printed_line(
+            [&](const Shown& p) { return p(k.lost_initial_m3, 2) / p(k.waterplane_intact_m2, 3); }, k.sinkage(), 4);
         s.line("Sinkage = lost volume / intact waterplane",
-               fix(k.lost_initial_m3, 2) + " / " + fix(k.waterplane_intact_m2, 3), fix(k.sinkage(), 4) + " m");
-        s.line("New draught d2 = d + sinkage", fix(draught, 3) + " + " + fix(k.sinkage(), 4),
-               fix(k.draught_final_m, 4) + " m");
+               sinkage.operands.text(k.lost_initial_m3, 2) + " / " + sinkage.operands.text(k.waterplane_intact_m2, 3),
+               sinkage.result + " m");
+        const PrintedLine d2 = printed_line([&](const Shown& p) { return p(draught, 3) + p(k.sinkage(), 4); },
+                                            k.draught_final_m, 4);
+        s.line("New draught d2 = d + sinkage", d2.operands.text(draught, 3) + " + " + d2.operands.text(k.sinkage(), 4),
+               d2.result + " m");
         if (k.top_m) {
             s.line("Check against the flat", "d2 " + fix(k.draught_final_m, 4) + " <= flat " + gen(*k.top_m),
                    "the flat stays above the waterline, so the space is open to it and the waterplane IS holed");
@@ -386,10 +392,15 @@ Sinkage BilgingSolver::sink_lines(Stage& s, double draught, const Compartment& c
         s.line("Volume lost = a (z_hi - z_lo)",
                fix(k.footprint_m2, 3) + " x (" + gen(*k.top_m) + " - " + gen(k.floor_m) + ")",
                fix(k.lost_initial_m3, 2) + " m3");
-        s.line("Sinkage = lost volume / L B", fix(k.lost_initial_m3, 2) + " / " + fix(k.waterplane_m2, 1),
-               fix(k.sinkage(), 4) + " m");
-        s.line("New draught d2 = d + sinkage", fix(draught, 3) + " + " + fix(k.sinkage(), 4),
-               fix(k.draught_final_m, 4) + " m");
+        const PrintedLine sinkage = printed_line(
+            [&](const Shown& p) { return p(k.lost_initial_m3, 2) / p(k.waterplane_m2, 1); }, k.sinkage(), 4);
+        s.line("Sinkage = lost volume / L B",
+               sinkage.operands.text(k.lost_initial_m3, 2) + " / " + sinkage.operands.text(k.waterplane_m2, 1),
+               sinkage.result + " m");
+        const PrintedLine d2 = printed_line([&](const Shown& p) { return p(draught, 3) + p(k.sinkage(), 4); },
+                                            k.draught_final_m, 4);
+        s.line("New draught d2 = d + sinkage", d2.operands.text(draught, 3) + " + " + d2.operands.text(k.sinkage(), 4),
+               d2.result + " m");
         if (c.hint_intact && !*c.hint_intact) {
             s.note("The question calls the waterplane damaged, but the flat lies below the waterline; the waterplane "
                    "is whole.");
@@ -522,9 +533,10 @@ double BilgingSolver::kb_table(Stage& s)
            fix(m_lost, 1) + " m4");
     s.line("  Intact volume and moment", fix(v_net, 1) + " m3, " + fix(m_net, 1) + " m4", "");
     s.line("  CHECK intact volume = L B d", fix(v_net, 1) + " against " + fix(lbd, 1), passes ? "passes" : "FAILS");
-    const Shown kb_quotient = shown_for([&](const Shown& p) { return p(m_net, 1) / p(v_net, 1); }, kb, 4);
-    s.line("KB bilged = moment / volume", kb_quotient.text(m_net, 1) + " / " + kb_quotient.text(v_net, 1),
-           fix(kb, 4) + " m");
+    const PrintedLine kb_quotient = printed_line([&](const Shown& p) { return p(m_net, 1) / p(v_net, 1); }, kb, 4);
+    s.line("KB bilged = moment / volume",
+           kb_quotient.operands.text(m_net, 1) + " / " + kb_quotient.operands.text(v_net, 1),
+           kb_quotient.result + " m");
     if (!passes) {
         s.note("SELF-CHECK FAILED: the KB table does not total L x B x d.");
     }
@@ -590,12 +602,12 @@ void BilgingSolver::stages_mid()
         const double whole = length_m * breadth_m * breadth_m * breadth_m / 12.0;
         const double patch = c.mu() * c.length_m * b * b * b / 12.0;
         inertia = whole - patch;
-        const Shown parts = shown_for([&](const Shown& p) { return p(whole, 1) - p(patch, 1); }, inertia, 1);
+        const PrintedLine parts = printed_line([&](const Shown& p) { return p(whole, 1) - p(patch, 1); }, inertia, 1);
         s.line("I of intact waterplane = L B^3/12 - mu l b^3/12",
                gen(length_m) + " x " + gen(breadth_m) + "^3/12 - " +
                    fix(c.mu(), factor_decimals(c.length_m * b * b * b / 12.0, 1)) + " x " + gen(c.length_m) + " x " +
-                   gen(b) + "^3/12 = " + parts.text(whole, 1) + " - " + parts.text(patch, 1),
-               fix(inertia, 1) + " m4");
+                   gen(b) + "^3/12 = " + parts.operands.text(whole, 1) + " - " + parts.operands.text(patch, 1),
+               parts.result + " m4");
         if (b == breadth_m) {
             const double ml = c.mu() * c.length_m;
             s.line("  which is (L - mu l) B^3 / 12",
@@ -610,16 +622,20 @@ void BilgingSolver::stages_mid()
     }
     bm_m = inertia / volume_m3;
     km_m = kb + *bm_m;
-    const Shown bm_quotient = shown_for([&](const Shown& p) { return p(inertia, 1) / p(volume_m3, 1); }, *bm_m, 4);
+    const PrintedLine bm_quotient = printed_line([&](const Shown& p) { return p(inertia, 1) / p(volume_m3, 1); }, *bm_m,
+                                                 4);
     s.line("BM bilged = I / V, V the ORIGINAL L B d",
-           bm_quotient.text(inertia, 1) + " / " + bm_quotient.text(volume_m3, 1),
-           fix(*bm_m, 4) + " m");
-    const Shown km_sum = shown_for([&](const Shown& p) { return p(kb, 4) + p(*bm_m, 4); }, *km_m, 4);
-    s.line("KM bilged = KB + BM", km_sum.text(kb, 4) + " + " + km_sum.text(*bm_m, 4), fix(*km_m, 4) + " m");
+           bm_quotient.operands.text(inertia, 1) + " / " + bm_quotient.operands.text(volume_m3, 1),
+           bm_quotient.result + " m");
+    const PrintedLine km_sum = printed_line([&](const Shown& p) { return p(kb, 4) + p(*bm_m, 4); }, *km_m, 4);
+    s.line("KM bilged = KB + BM", km_sum.operands.text(kb, 4) + " + " + km_sum.operands.text(*bm_m, 4),
+           km_sum.result + " m");
     const double dgm = *km_m - *km_initial_m;
-    const Shown change = shown_for([&](const Shown& p) { return p(*km_m, 4) - p(*km_initial_m, 4); }, dgm, 4);
-    s.line("Change in GM = change in KM (KG constant)", change.text(*km_m, 4) + " - " + change.text(*km_initial_m, 4),
-           sfix(dgm, 4) + " m (" + (dgm < 0 ? "a loss" : "a gain") + " of " + fix(std::fabs(dgm), 3) + " m)");
+    const PrintedLine change = printed_line([&](const Shown& p) { return p(*km_m, 4) - p(*km_initial_m, 4); }, dgm, 4,
+                                            true);
+    s.line("Change in GM = change in KM (KG constant)",
+           change.operands.text(*km_m, 4) + " - " + change.operands.text(*km_initial_m, 4),
+           change.result + " m (" + (dgm < 0 ? "a loss" : "a gain") + " of " + fix(std::fabs(dgm), 3) + " m)");
     results::put(out, "kb_m", kb);
     results::put(out, "bm_m", bm_m);
     results::put(out, "km_m", km_m);
@@ -627,7 +643,11 @@ void BilgingSolver::stages_mid()
     results::put(out, "second_moment_bilged_m4", inertia);
     if (question.kg_m) {
         gm_m = *km_m - *question.kg_m;
-        s.line("GM bilged = KM - KG", fix(*km_m, 4) + " - " + fix(*question.kg_m, 3), fix(*gm_m, 4) + " m");
+        const PrintedLine gm_line = printed_line([&](const Shown& p) { return p(*km_m, 4) - p(*question.kg_m, 3); },
+                                                 *gm_m, 4);
+        s.line("GM bilged = KM - KG",
+               gm_line.operands.text(*km_m, 4) + " - " + gm_line.operands.text(*question.kg_m, 3),
+               gm_line.result + " m");
         results::put(out, "gm_m", gm_m);
         if (*gm_m < 0) {
             s.note("The bilged GM is negative: she is unstable in the damaged condition.");
@@ -710,9 +730,11 @@ void BilgingSolver::extra_righting()
     s.line("GZ small angle = GM sin theta", fix(gm, 4) + " x sin " + fix(theta, 3), fix(gz_small, 4) + " m");
     s.line("GZ taken", "", fix(gz, 4) + " m, " + (wall ? "wall sided" : "small angle") + " (" + why + ")");
     const int gz_decimals = factor_decimals(displacement_t, 1);
-    const Shown moment = shown_for([&](const Shown& p) { return p(displacement_t, 1) * p(gz, gz_decimals); }, rm, 1);
-    s.line("Righting moment = W x GZ", moment.text(displacement_t, 1) + " x " + moment.text(gz, gz_decimals),
-           fix(rm, 1) + " t m");
+    const PrintedLine moment = printed_line([&](const Shown& p) { return p(displacement_t, 1) * p(gz, gz_decimals); },
+                                            rm, 1);
+    s.line("Righting moment = W x GZ",
+           moment.operands.text(displacement_t, 1) + " x " + moment.operands.text(gz, gz_decimals),
+           moment.result + " t m");
     if (!wall && std::fabs(gz_wall - gz_small) / std::max(gz, 1e-9) > 0.05) {
         s.note("The two formulae differ by more than 5 per cent at this angle.");
     }

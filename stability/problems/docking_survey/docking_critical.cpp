@@ -83,15 +83,15 @@ void DockSolver::stage_p()
     st.line("Lever", "", lever_words);
     const int trim_decimals = factor_decimals(*afloat.mctc_tm_per_cm / *arm, 2, 1);
     const int mctc_decimals = factor_decimals(std::abs(trim_cm) / *arm, 2, 2);
-    const Shown p_terms = shown_for(
+    const PrintedLine p_terms = printed_line(
         [&](const Shown& p) {
             return p(std::abs(trim_cm), trim_decimals) * p(*afloat.mctc_tm_per_cm, mctc_decimals) / p(*arm, 3);
         },
         *p_force_t, 2);
     st.line("P = trim_cm x MCTC / lever",
-            p_terms.text(std::abs(trim_cm), trim_decimals) + " x " + p_terms.text(*afloat.mctc_tm_per_cm, mctc_decimals) +
-                " / " + p_terms.text(*arm, 3),
-            fixed(*p_force_t, 2) + " t");
+            p_terms.operands.text(std::abs(trim_cm), trim_decimals) + " x " +
+                p_terms.operands.text(*afloat.mctc_tm_per_cm, mctc_decimals) + " / " + p_terms.operands.text(*arm, 3),
+            p_terms.result + " t");
     // The note names the lever this question used.
     st.note(lever_from_fp
                 ? "The trim is in centimetres, as in every MCTC formula, and the lever is LBP - LCF, the LCF's distance "
@@ -126,10 +126,11 @@ void DockSolver::stage_critical_instant()
     if (afloat.displacement_t) {
         given::refuse_upthrust_of_ship(*p_force_t, *afloat.displacement_t);
         at_ci->displacement_t = *afloat.displacement_t - *p_force_t;
-        const Shown difference = shown_for(
+        const PrintedLine difference = printed_line(
             [&](const Shown& p) { return p(*afloat.displacement_t, 1) - p(*p_force_t, 2); }, *at_ci->displacement_t, 1);
-        st.line("W - P", difference.text(*afloat.displacement_t, 1) + " - " + difference.text(*p_force_t, 2),
-                fixed(*at_ci->displacement_t, 1) + " t");
+        st.line("W - P",
+                difference.operands.text(*afloat.displacement_t, 1) + " - " + difference.operands.text(*p_force_t, 2),
+                difference.result + " t");
     }
     bool reentered = false;
     critical_reenter(st, reentered);
@@ -187,10 +188,11 @@ void DockSolver::critical_reenter(Stage& st, bool& reentered)
         if (reentered && at_ci->tmd_m) {
             result += " (the table gives " + fixed(*at_ci->tmd_m) + " m)";
         }
-        const Shown quotient =
-            shown_for([&](const Shown& p) { return p(*p_force_t, 2) / p(*afloat.tpc_t_per_cm, 2); }, rise, 2);
-        st.line("Bodily rise = P / TPC", quotient.text(*p_force_t, 2) + " / " + quotient.text(*afloat.tpc_t_per_cm, 2),
-                fixed(rise, 2) + " cm");
+        const PrintedLine quotient = printed_line(
+            [&](const Shown& p) { return p(*p_force_t, 2) / p(*afloat.tpc_t_per_cm, 2); }, rise, 2);
+        st.line("Bodily rise = P / TPC",
+                quotient.operands.text(*p_force_t, 2) + " / " + quotient.operands.text(*afloat.tpc_t_per_cm, 2),
+                quotient.result + " cm");
         st.line("Draught at the critical instant = TMD - rise",
                 fixed(*afloat.tmd_m, 5) + " - " + fixed(rise / 100.0, 5),
                 result);
@@ -286,11 +288,11 @@ void DockSolver::stage_gm_ci()
                 to_three(gm_fluid) + " m");
     }
     gm_at_ci_m = gm_fluid - *loss_of_gm_m;
-    const Shown remaining_gm =
-        shown_for([&](const Shown& p) { return p(gm_fluid, 4) - p(*loss_of_gm_m, 4); }, *gm_at_ci_m, 4);
+    const PrintedLine remaining_gm = printed_line([&](const Shown& p) { return p(gm_fluid, 4) - p(*loss_of_gm_m, 4); },
+                                                  *gm_at_ci_m, 4, true);
     st.line("GM at the critical instant = GM - loss",
-            remaining_gm.text(gm_fluid, 4) + " - " + remaining_gm.text(*loss_of_gm_m, 4),
-            signed_fixed(*gm_at_ci_m, 4) + " m -> " + signed_fixed(*gm_at_ci_m) + " m");
+            remaining_gm.operands.text(gm_fluid, 4) + " - " + remaining_gm.operands.text(*loss_of_gm_m, 4),
+            remaining_gm.result + " m -> " + signed_fixed(*gm_at_ci_m) + " m");
     bool positive = *gm_at_ci_m > 0;
     std::string verdict = positive ? "positive: she has adequate stability at the critical instant"
                                    : "NEGATIVE: she is unstable at the critical instant and must not be docked in "
@@ -356,23 +358,23 @@ void DockSolver::extra_lost_weight()
         double m2 = remaining * gvm * s;
         const int gm_decimals = factor_decimals(*afloat.displacement_t * s, 1);
         const int sin_decimals = factor_decimals(*afloat.displacement_t * *gm_at_ci_m, 1);
-        const Shown m1_terms = shown_for(
+        const PrintedLine m1_terms = printed_line(
             [&](const Shown& p) {
                 return p(*afloat.displacement_t, 0) * p(*gm_at_ci_m, gm_decimals) * p(s, sin_decimals);
             },
             m1, 1);
         st.line("Righting moment at " + general(heel) + " deg, method 1 = W x GM_ci x sin",
-                m1_terms.text(*afloat.displacement_t, 0) + " x " + m1_terms.text(*gm_at_ci_m, gm_decimals) + " x " +
-                    m1_terms.text(s, sin_decimals),
-                fixed(m1, 1) + " t m");
+                m1_terms.operands.text(*afloat.displacement_t, 0) + " x " +
+                    m1_terms.operands.text(*gm_at_ci_m, gm_decimals) + " x " + m1_terms.operands.text(s, sin_decimals),
+                m1_terms.result + " t m");
         const int gvm_decimals = factor_decimals(remaining * s, 1);
         const int sin2_decimals = factor_decimals(remaining * gvm, 1);
-        const Shown m2_terms = shown_for(
+        const PrintedLine m2_terms = printed_line(
             [&](const Shown& p) { return p(remaining, 0) * p(gvm, gvm_decimals) * p(s, sin2_decimals); }, m2, 1);
         st.line("method 2 = (W - P) x GvM x sin",
-                m2_terms.text(remaining, 0) + " x " + m2_terms.text(gvm, gvm_decimals) + " x " +
-                    m2_terms.text(s, sin2_decimals),
-                fixed(m2, 1) + " t m");
+                m2_terms.operands.text(remaining, 0) + " x " + m2_terms.operands.text(gvm, gvm_decimals) + " x " +
+                    m2_terms.operands.text(s, sin2_decimals),
+                m2_terms.result + " t m");
         set(st, "righting_moment_method1_tm", m1);
         set(st, "righting_moment_method2_tm", m2);
     }

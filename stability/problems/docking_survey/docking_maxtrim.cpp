@@ -102,15 +102,15 @@ void DockSolver::stage_p_max()
     }
     p_force_t = *loss_allowed_m * *afloat.displacement_t / *km_used_m;
     const int loss_decimals = factor_decimals(*afloat.displacement_t / *km_used_m, 2, 3);
-    const Shown p_terms = shown_for(
+    const PrintedLine p_terms = printed_line(
         [&](const Shown& p) {
             return p(*loss_allowed_m, loss_decimals) * p(*afloat.displacement_t, 1) / p(*km_used_m, 3);
         },
         *p_force_t, 2);
     st.line("P = loss x W / KM",
-            p_terms.text(*loss_allowed_m, loss_decimals) + " x " + p_terms.text(*afloat.displacement_t, 1) + " / " +
-                p_terms.text(*km_used_m, 3),
-            fixed(*p_force_t, 2) + " t");
+            p_terms.operands.text(*loss_allowed_m, loss_decimals) + " x " +
+                p_terms.operands.text(*afloat.displacement_t, 1) + " / " + p_terms.operands.text(*km_used_m, 3),
+            p_terms.result + " t");
     if (rule_used == "refined") {
         refinement_pass(st);
     }
@@ -139,22 +139,23 @@ void DockSolver::refinement_pass(Stage& st)
     double gm_refined = km_refined - kg_eff;
     double loss_refined = gm_refined - *question.gm_required_m;
     double p_refined = checked_div(std::max(loss_refined, 0.0) * *afloat.displacement_t, km_refined);
-    const Shown difference =
-        shown_for([&](const Shown& p) { return p(*afloat.displacement_t, 1) - p(first, 2); }, w_ci, 1);
-    st.line("W - P", difference.text(*afloat.displacement_t, 1) + " - " + difference.text(first, 2),
-            fixed(w_ci, 1) + " t, draught " + fmt(h.tmd_m) + " m");
+    const PrintedLine difference = printed_line(
+        [&](const Shown& p) { return p(*afloat.displacement_t, 1) - p(first, 2); }, w_ci, 1);
+    st.line("W - P", difference.operands.text(*afloat.displacement_t, 1) + " - " + difference.operands.text(first, 2),
+            difference.result + " t, draught " + fmt(h.tmd_m) + " m");
     st.line("KM re-read there", "", fixed(km_refined) + " m (" + at_ci->km_source + ")");
     st.line("GM on the refined KM", fixed(km_refined) + " - " + fixed(kg_eff), fixed(gm_refined) + " m");
     st.line("Allowable loss", fixed(gm_refined) + " - " + fixed(*question.gm_required_m), fixed(loss_refined) + " m");
-    const Shown refined_terms = shown_for(
+    const PrintedLine refined_terms = printed_line(
         [&](const Shown& p) {
             return std::max(p(loss_refined, 3), 0.0) * p(*afloat.displacement_t, 1) / p(km_refined, 3);
         },
         p_refined, 2);
     st.line("P = loss x W / KM_refined (W still the initial displacement)",
-            refined_terms.text(loss_refined, 3) + " x " + refined_terms.text(*afloat.displacement_t, 1) + " / " +
-                refined_terms.text(km_refined, 3),
-            fixed(p_refined, 2) + " t");
+            refined_terms.operands.text(loss_refined, 3) + " x " +
+                refined_terms.operands.text(*afloat.displacement_t, 1) + " / " +
+                refined_terms.operands.text(km_refined, 3),
+            refined_terms.result + " t");
     st.note("One iteration, as the source works it. The theory text recommends the constant KM for the exam because "
             "it errs on the side of safety.");
     set(st, "p_first_pass_t", first);
@@ -191,12 +192,12 @@ void DockSolver::stage_max_trim()
     lever_m = arm;
     max_trim_cm = *p_force_t * *arm / *afloat.mctc_tm_per_cm;
     st.line("Lever", "", lever_words);
-    const Shown trim_terms = shown_for(
+    const PrintedLine trim_terms = printed_line(
         [&](const Shown& p) { return p(*p_force_t, 2) * p(*arm, 3) / p(*afloat.mctc_tm_per_cm, 2); }, *max_trim_cm, 2);
     st.line("trim = P x lever / MCTC",
-            trim_terms.text(*p_force_t, 2) + " x " + trim_terms.text(*arm, 3) + " / " +
-                trim_terms.text(*afloat.mctc_tm_per_cm, 2),
-            fixed(*max_trim_cm, 2) + " cm = " + fixed(*max_trim_cm / 100.0) + " m by the stern");
+            trim_terms.operands.text(*p_force_t, 2) + " x " + trim_terms.operands.text(*arm, 3) + " / " +
+                trim_terms.operands.text(*afloat.mctc_tm_per_cm, 2),
+            trim_terms.result + " cm = " + fixed(*max_trim_cm / 100.0) + " m by the stern");
     st.note("Quote it in words: the maximum trim by the stern. A ship enters dock stern trimmed and lands aft first.");
     if (afloat.trim_cm && *afloat.trim_cm < 0) {
         st.note("She trims by the head as she floats; she must be brought by the stern before she enters.");
@@ -273,15 +274,15 @@ void DockSolver::stage_transfer()
     double w_t = std::abs(change) * *afloat.mctc_tm_per_cm / d;
     const int cot_decimals = factor_decimals(*afloat.mctc_tm_per_cm / d, 2, 2);
     const int mctc_decimals = factor_decimals(std::abs(change) / d, 2, 2);
-    const Shown w_terms = shown_for(
+    const PrintedLine w_terms = printed_line(
         [&](const Shown& p) {
             return p(std::abs(change), cot_decimals) * p(*afloat.mctc_tm_per_cm, mctc_decimals) / p(d, 3);
         },
         w_t, 2);
     st.line("w = COT_cm x MCTC / d",
-            w_terms.text(std::abs(change), cot_decimals) + " x " + w_terms.text(*afloat.mctc_tm_per_cm, mctc_decimals) +
-                " / " + w_terms.text(d, 3),
-            fixed(w_t, 2) + " t");
+            w_terms.operands.text(std::abs(change), cot_decimals) + " x " +
+                w_terms.operands.text(*afloat.mctc_tm_per_cm, mctc_decimals) + " / " + w_terms.operands.text(d, 3),
+            w_terms.result + " t");
     const std::string& source = forward ? after : fore;
     const std::string& destination = forward ? fore : after;
     std::string direction = peak_label(source) + " to " + peak_label(destination);

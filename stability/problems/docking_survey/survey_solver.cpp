@@ -347,13 +347,15 @@ void SurveySolver::stage_mean_of_means()
         stage("mean_of_means", "Mean of means (the corrected midship draught)", "d = (d_FP + d_AP + 6 x d_mid) / 8");
     double d = (draught_fp_m + draught_ap_m + 6.0 * draught_amidships_m) / 8.0;
     draught_entered_m = docking::entered(d);
-    const Shown means = shown_for(
-        [&](const Shown& p) { return (p(draught_fp_m, 5) + p(draught_ap_m, 5) + 6.0 * p(draught_amidships_m, 5)) / 8.0; },
+    const PrintedLine means = printed_line(
+        [&](const Shown& p) {
+            return (p(draught_fp_m, 5) + p(draught_ap_m, 5) + 6.0 * p(draught_amidships_m, 5)) / 8.0;
+        },
         d, 5);
     st.line("d = (FP + AP + 6 x mid) / 8",
-            "(" + means.text(draught_fp_m, 5) + " + " + means.text(draught_ap_m, 5) + " + 6 x " +
-                means.text(draught_amidships_m, 5) + ") / 8",
-            fixed(d, 5) + " -> " + fixed(draught_entered_m) + " m");
+            "(" + means.operands.text(draught_fp_m, 5) + " + " + means.operands.text(draught_ap_m, 5) + " + 6 x " +
+                means.operands.text(draught_amidships_m, 5) + ") / 8",
+            means.result + " -> " + fixed(draught_entered_m) + " m");
     st.note("The 6:1:1 weighting allows for hog and sag; it is the draught the table is entered on, as printed to "
             "three decimals, which is what the worksheet does.");
     set(st, "corrected_midship_draught_m", d);
@@ -416,13 +418,13 @@ void SurveySolver::stage_first()
     st.line("LBP/2 - LCF", fixed(lbp_m / 2.0) + " - " + fixed(*lcf_foap_m),
             signed_fixed(arm) + (abaft ? " m (LCF abaft midships)" : " m (LCF forward of midships)"));
     const int arm_decimals = factor_decimals(t_cm * *tpc_sw_t_per_cm / lbp_m, 2);
-    const Shown first_terms = shown_for(
+    const PrintedLine first_terms = printed_line(
         [&](const Shown& p) { return p(t_cm, 2) * p(*tpc_sw_t_per_cm, 3) * p(arm, arm_decimals) / lbp_m; },
-        *first_correction_t, 2);
+        *first_correction_t, 2, true);
     st.line("first = trim_cm x TPC x (LBP/2 - LCF) / LBP",
-            first_terms.signed_text(t_cm, 2) + " x " + first_terms.text(*tpc_sw_t_per_cm, 3) + " x " +
-                first_terms.signed_text(arm, arm_decimals) + " / " + fixed(lbp_m, 2),
-            signed_fixed(*first_correction_t, 2) + " t");
+            first_terms.operands.signed_text(t_cm, 2) + " x " + first_terms.operands.text(*tpc_sw_t_per_cm, 3) + " x " +
+                first_terms.operands.signed_text(arm, arm_decimals) + " / " + fixed(lbp_m, 2),
+            first_terms.result + " t");
     std::string sign = *first_correction_t >= 0 ? "add" : "subtract";
     bool deeper = (true_trim_m > 0) == (arm > 0);
     st.line("Sign", "",
@@ -463,20 +465,21 @@ void SurveySolver::stage_displacement()
     double corrected = displacement_sw_t + first_correction_t.value_or(0.0) + second_correction_t.value_or(0.0);
     const double first = first_correction_t.value_or(0.0);
     const double second = second_correction_t.value_or(0.0);
-    const Shown sum =
-        shown_for([&](const Shown& p) { return p(displacement_sw_t, 1) + p(first, 2) + p(second, 2); }, corrected, 1);
+    const PrintedLine sum = printed_line(
+        [&](const Shown& p) { return p(displacement_sw_t, 1) + p(first, 2) + p(second, 2); }, corrected, 1);
     st.line("Corrected salt water displacement",
-            sum.text(displacement_sw_t, 1) + " " + sum.signed_text(first, 2) + " " + sum.signed_text(second, 2),
-            fixed(corrected, 1) + " t");
+            sum.operands.text(displacement_sw_t, 1) + " " + sum.operands.signed_text(first, 2) + " " +
+                sum.operands.signed_text(second, 2),
+            sum.result + " t");
     double rho = question.water.rd();
     displacement_dw_t = corrected * rho / SALT_WATER_RD;
     if (question.water.kind() == "salt") {
         st.line("Water", "", "salt water; no density correction");
     } else {
-        const Shown product =
-            shown_for([&](const Shown& p) { return p(corrected, 1) * rho / SALT_WATER_RD; }, displacement_dw_t, 1);
-        st.line("W in the dock water = W_sw x rho / 1.025", product.text(corrected, 1) + " x " + fixed(rho) + " / 1.025",
-                fixed(displacement_dw_t, 1) + " t");
+        const PrintedLine product = printed_line([&](const Shown& p) { return p(corrected, 1) * rho / SALT_WATER_RD; },
+                                                 displacement_dw_t, 1);
+        st.line("W in the dock water = W_sw x rho / 1.025",
+                product.operands.text(corrected, 1) + " x " + fixed(rho) + " / 1.025", product.result + " t");
         st.note("The density is applied after both trim corrections, never before.");
     }
     set(st, "corrected_displacement_sw_t", corrected);

@@ -429,9 +429,10 @@ void GZSolver::areas_stage(AreaSet& a, bool compliance)
         s.note("The area to " + up + " degrees cannot be formed: an ordinate it needs cannot be read.");
     }
     if (a.between) {
-        const Shown areas = shown_for([&](const Shown& p) { return p(*a.to_upper, 4) - p(*a.to_30, 4); }, *a.between, 4);
-        s.line("30 to " + up + " deg by subtraction", areas.text(*a.to_upper, 4) + " - " + areas.text(*a.to_30, 4),
-               fixed(*a.between, 4) + " m rad");
+        const PrintedLine areas = printed_line([&](const Shown& p) { return p(*a.to_upper, 4) - p(*a.to_30, 4); },
+                                               *a.between, 4);
+        s.line("30 to " + up + " deg by subtraction",
+               areas.operands.text(*a.to_upper, 4) + " - " + areas.operands.text(*a.to_30, 4), areas.result + " m rad");
         s.note("The 30 to 40 area is never integrated on its own: two ordinates at a 10 degree interval suit neither "
                "rule.");
     }

@@ -332,22 +332,27 @@ KgSolver::Loaded KgSolver::loaded_lines(Stage& s, bool on_arrival_km, double f, 
         }
     }
     const double departure = in_port + x;
-    const Shown weight = shown_for([&](const Shown& p) { return f * p(x, 2); }, arrival, 2);
-    s.line("Weight on arrival", fixed(f, 3) + " x " + weight.text(x, 2), fixed(arrival, 2) + " t");
-    const Shown departing = shown_for([&](const Shown& p) { return p(in_port, 1) + p(x, 2); }, departure, 1);
-    s.line("Displacement on departure", departing.text(in_port, 1) + " + " + departing.text(x, 2),
-           fixed(departure, 1) + " t");
-    const Shown arriving =
-        shown_for([&](const Shown& p) { return p(displacement_known_t, 1) + p(arrival, 2); }, W_f, 1);
-    s.line("Displacement on arrival", arriving.text(displacement_known_t, 1) + " + " + arriving.text(arrival, 2),
-           fixed(W_f, 1) + " t");
-    const Shown kg_quotient = shown_for([&](const Shown& p) { return p(M_f, 1) / p(W_f, 1); }, kg_solid, 4);
-    s.line("Check: KG_solid on arrival", kg_quotient.text(M_f, 1) + " / " + kg_quotient.text(W_f, 1),
-           fixed(kg_solid, 4) + " m");
+    const PrintedLine weight = printed_line([&](const Shown& p) { return f * p(x, 2); }, arrival, 2);
+    s.line("Weight on arrival", fixed(f, 3) + " x " + weight.operands.text(x, 2), weight.result + " t");
+    const PrintedLine departing = printed_line([&](const Shown& p) { return p(in_port, 1) + p(x, 2); }, departure, 1);
+    s.line("Displacement on departure", departing.operands.text(in_port, 1) + " + " + departing.operands.text(x, 2),
+           departing.result + " t");
+    const PrintedLine arriving = printed_line(
+        [&](const Shown& p) { return p(displacement_known_t, 1) + p(arrival, 2); }, W_f, 1);
+    s.line("Displacement on arrival",
+           arriving.operands.text(displacement_known_t, 1) + " + " + arriving.operands.text(arrival, 2),
+           arriving.result + " t");
+    const PrintedLine kg_quotient = printed_line([&](const Shown& p) { return p(M_f, 1) / p(W_f, 1); }, kg_solid, 4);
+    s.line("Check: KG_solid on arrival", kg_quotient.operands.text(M_f, 1) + " / " + kg_quotient.operands.text(W_f, 1),
+           kg_quotient.result + " m");
     if (fsm_arrival_tm != 0.0) {
-        s.line("Check: FSC", fixed(fsm_arrival_tm, 1) + " / " + fixed(W_f, 1), fixed(fsc, 4) + " m");
+        const PrintedLine fsc_line = printed_line([&](const Shown& p) { return p(fsm_arrival_tm, 1) / p(W_f, 1); }, fsc,
+                                                  4);
+        s.line("Check: FSC", fsc_line.operands.text(fsm_arrival_tm, 1) + " / " + fsc_line.operands.text(W_f, 1),
+               fsc_line.result + " m");
     }
-    s.line("Check: KG_fluid", "", fixed(kg_fluid, 4) + " m against " + fixed(kg_required_m, 4) + " required");
+    s.line("Check: KG_fluid", "",
+           rounded_true(kg_fluid, 4).text + " m against " + rounded_true(kg_required_m, 4).text + " required");
 
     // On the book's KM the check re-reads it at the arrival displacement at
     // full precision, the KM x was solved on; otherwise the KM stage's KM

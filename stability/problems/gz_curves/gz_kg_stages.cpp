@@ -319,11 +319,17 @@ void KgSolver::stage_final()
     given::refuse_kg_at_keel(kg_solid, "the final KG (KG_solid = M / W)");
     const double fsc = fsm_arrival_tm / W;
     const double kg_fluid = kg_solid + fsc;
-    s.line("KG_solid = M / W", fixed(moment_known_tm, 1) + " / " + fixed(W, 1), fixed(kg_solid, 4) + " m");
+    const PrintedLine solid = printed_line([&](const Shown& p) { return p(moment_known_tm, 1) / p(W, 1); }, kg_solid,
+                                           4);
+    s.line("KG_solid = M / W", solid.operands.text(moment_known_tm, 1) + " / " + solid.operands.text(W, 1),
+           solid.result + " m");
     if (fsm_arrival_tm != 0.0) {
-        s.line("FSC = FSM / W", fixed(fsm_arrival_tm, 1) + " / " + fixed(W, 1), fixed(fsc, 4) + " m");
-        const Shown sum = shown_for([&](const Shown& p) { return p(kg_solid, 4) + p(fsc, 4); }, kg_fluid, 4);
-        s.line("KG_fluid", sum.text(kg_solid, 4) + " + " + sum.text(fsc, 4), fixed(kg_fluid, 4) + " m");
+        const PrintedLine fsc_line = printed_line([&](const Shown& p) { return p(fsm_arrival_tm, 1) / p(W, 1); }, fsc,
+                                                  4);
+        s.line("FSC = FSM / W", fsc_line.operands.text(fsm_arrival_tm, 1) + " / " + fsc_line.operands.text(W, 1),
+               fsc_line.result + " m");
+        const PrintedLine sum = printed_line([&](const Shown& p) { return p(kg_solid, 4) + p(fsc, 4); }, kg_fluid, 4);
+        s.line("KG_fluid", sum.operands.text(kg_solid, 4) + " + " + sum.operands.text(fsc, 4), sum.result + " m");
     }
     const std::optional<double> km_now = km_known ? std::optional<double>(km_final(W, s)) : std::nullopt;
     if (km_now) {
@@ -382,9 +388,12 @@ void KgSolver::stage_required()
             throw ValueError("the required GM of " + fixed(*gm_required_m, 3) + " m is not below the KM of " +
                              fixed(km_for_kg, 3) + " m, so no KG above the keel gives it");
         }
+        const int km_decimals = km_arrival_m ? 4 : 3;
+        const PrintedLine required = printed_line(
+            [&](const Shown& p) { return p(km_for_kg, km_decimals) - p(*gm_required_m, 3); }, kg_required_m, 4);
         s.line(km_arrival_m ? "KG_required = KM_arrival - GM_required" : "KG_required = KM - GM_required",
-               fixed(km_for_kg, km_arrival_m ? 4 : 3) + " - " + fixed(*gm_required_m, 3),
-               fixed(kg_required_m, 4) + " m");
+               required.operands.text(km_for_kg, km_decimals) + " - " + required.operands.text(*gm_required_m, 3),
+               required.result + " m");
     }
     if (problem == TIMBER_ID) {
         std::string rows;

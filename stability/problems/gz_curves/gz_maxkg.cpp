@@ -327,12 +327,16 @@ private:
         c.fsc_m = FSM_c / W_c;
         c.kg_fluid_m = c.kg_solid_m + c.fsc_m;
         s.line("Displacement", "", fixed(W_c, 1) + " t");
-        s.line("KG_solid = M / W", fixed(M_c, 1) + " / " + fixed(W_c, 1), fixed(c.kg_solid_m, 4) + " m");
+        const PrintedLine solid = printed_line([&](const Shown& p) { return p(M_c, 1) / p(W_c, 1); }, c.kg_solid_m, 4);
+        s.line("KG_solid = M / W", solid.operands.text(M_c, 1) + " / " + solid.operands.text(W_c, 1),
+               solid.result + " m");
         if (FSM_c != 0.0) {
-            s.line("FSC = FSM / W", fixed(FSM_c, 1) + " / " + fixed(W_c, 1), fixed(c.fsc_m, 4) + " m");
-            const Shown sum =
-                shown_for([&](const Shown& p) { return p(c.kg_solid_m, 5) + p(c.fsc_m, 5); }, c.kg_fluid_m, 4);
-            s.line("KG_fluid", sum.text(c.kg_solid_m, 5) + " + " + sum.text(c.fsc_m, 5), fixed(c.kg_fluid_m, 4) + " m");
+            const PrintedLine fsc = printed_line([&](const Shown& p) { return p(FSM_c, 1) / p(W_c, 1); }, c.fsc_m, 4);
+            s.line("FSC = FSM / W", fsc.operands.text(FSM_c, 1) + " / " + fsc.operands.text(W_c, 1), fsc.result + " m");
+            const PrintedLine sum = printed_line([&](const Shown& p) { return p(c.kg_solid_m, 5) + p(c.fsc_m, 5); },
+                                                 c.kg_fluid_m, 4);
+            s.line("KG_fluid", sum.operands.text(c.kg_solid_m, 5) + " + " + sum.operands.text(c.fsc_m, 5),
+                   sum.result + " m");
         } else {
             s.note("No free surface stated; the fluid KG equals the solid KG.");
         }

@@ -285,10 +285,11 @@ private:
                "sum " + fixed(to_30.sum_of_products, 3) + " -> " + fixed(to_30.area_mrad, 4) + " m rad");
         s.line("0 to 40, first rule", pairs_text(to_40, five),
                "sum " + fixed(to_40.sum_of_products, 3) + " -> " + fixed(to_40.area_mrad, 4) + " m rad");
-        const Shown areas =
-            shown_for([&](const Shown& p) { return p(to_40.area_mrad, 4) - p(to_30.area_mrad, 4); }, between, 4);
-        s.line("30 to 40 by subtraction", areas.text(to_40.area_mrad, 4) + " - " + areas.text(to_30.area_mrad, 4),
-               fixed(between, 4) + " m rad");
+        const PrintedLine areas = printed_line(
+            [&](const Shown& p) { return p(to_40.area_mrad, 4) - p(to_30.area_mrad, 4); }, between, 4);
+        s.line("30 to 40 by subtraction",
+               areas.operands.text(to_40.area_mrad, 4) + " - " + areas.operands.text(to_30.area_mrad, 4),
+               areas.result + " m rad");
         set(s, "area_to_30_mrad", to_30.area_mrad);
         set(s, "area_0_30_mrad", to_30.area_mrad);
         set(s, "area_to_40_mrad", to_40.area_mrad);
@@ -307,11 +308,11 @@ private:
         Stage& s = working.stage(4, "dynamical", "Dynamical stability", "W x area, tonne metre radians");
         const double value = require_finite(W * *area_chosen_mrad, "the dynamical stability");
         const int area_decimals = factor_decimals(W, 1);
-        const Shown product =
-            shown_for([&](const Shown& p) { return p(W, 0) * p(*area_chosen_mrad, area_decimals); }, value, 1);
+        const PrintedLine product = printed_line(
+            [&](const Shown& p) { return p(W, 0) * p(*area_chosen_mrad, area_decimals); }, value, 1);
         s.line("Dynamical stability = W x area",
-               product.text(W, 0) + " x " + product.text(*area_chosen_mrad, area_decimals),
-               fixed(value, 1) + " t m rad");
+               product.operands.text(W, 0) + " x " + product.operands.text(*area_chosen_mrad, area_decimals),
+               product.result + " t m rad");
         set(s, "dynamical_stability_tmr", value);
         set(s, "dynamical_stability_tm_rad", value);
     }

@@ -362,18 +362,23 @@ void ListSolver::phase_stage(Phase& c, Stage& s)
     s.line("W", "", fx(c.displacement_t, 1) + " t");
     if (c.vertical_moment_tm) {
         s.line("Sum of vertical moments (solid)", "", fx(*c.vertical_moment_tm, 1) + " t m");
-        const Shown kg_quotient = shown_for(
+        const PrintedLine kg_quotient = printed_line(
             [&](const Shown& p) { return p(*c.vertical_moment_tm, 1) / p(c.displacement_t, 1); }, *c.kg_solid_m, 4);
         s.line("KG_solid = moment / W",
-               kg_quotient.text(*c.vertical_moment_tm, 1) + " / " + kg_quotient.text(c.displacement_t, 1),
-               fx(*c.kg_solid_m, 4) + " m");
+               kg_quotient.operands.text(*c.vertical_moment_tm, 1) + " / " +
+                   kg_quotient.operands.text(c.displacement_t, 1),
+               kg_quotient.result + " m");
         if (c.fsm_tm != 0.0) {
             s.line("Total free surface moment", "", fx(c.fsm_tm, 1) + " t m");
-            s.line("FSC = FSM / W", fx(c.fsm_tm, 1) + " / " + fx(c.displacement_t, 1), fx(*c.fsc_m, 4) + " m");
-            const Shown kg_sum =
-                shown_for([&](const Shown& p) { return p(*c.kg_solid_m, 4) + p(*c.fsc_m, 4); }, *c.kg_effective_m, 4);
-            s.line("KG_fluid = KG_solid + FSC", kg_sum.text(*c.kg_solid_m, 4) + " + " + kg_sum.text(*c.fsc_m, 4),
-                   fx(*c.kg_effective_m, 4) + " m");
+            const PrintedLine fsc = printed_line(
+                [&](const Shown& p) { return p(c.fsm_tm, 1) / p(c.displacement_t, 1); }, *c.fsc_m, 4);
+            s.line("FSC = FSM / W", fsc.operands.text(c.fsm_tm, 1) + " / " + fsc.operands.text(c.displacement_t, 1),
+                   fsc.result + " m");
+            const PrintedLine kg_sum = printed_line(
+                [&](const Shown& p) { return p(*c.kg_solid_m, 4) + p(*c.fsc_m, 4); }, *c.kg_effective_m, 4);
+            s.line("KG_fluid = KG_solid + FSC",
+                   kg_sum.operands.text(*c.kg_solid_m, 4) + " + " + kg_sum.operands.text(*c.fsc_m, 4),
+                   kg_sum.result + " m");
         } else {
             s.line("No free surface in this condition", "", "KG_fluid = KG_solid");
         }
@@ -383,14 +388,16 @@ void ListSolver::phase_stage(Phase& c, Stage& s)
     }
     if (c.gm_effective_m) {
         if (c.kg_effective_m) {
+            const PrintedLine gm = printed_line([&](const Shown& p) { return p(*c.km_m, 3) - p(*c.kg_effective_m, 4); },
+                                                *c.gm_effective_m, 4);
             s.line(c.fsm_tm != 0.0 ? "GM_fluid = KM - KG" : "GM = KM - KG",
-                   fx(*c.km_m, 3) + " - " + fx(*c.kg_effective_m, 4), fx(*c.gm_effective_m, 4) + " m");
+                   gm.operands.text(*c.km_m, 3) + " - " + gm.operands.text(*c.kg_effective_m, 4), gm.result + " m");
             if (*c.gm_effective_m < 0.0) {
                 s.note("The fluid GM is NEGATIVE: she is unstable and will loll, and the listing formula does not "
                        "apply.");
             }
         } else {
-            s.line("GM", "", fx(*c.gm_effective_m, 4) + " m");
+            s.line("GM", "", rounded_true(*c.gm_effective_m, 4).text + " m");
         }
     }
     s.line("Net transverse moment", "", moment_words(c.listing_moment_tm, side_unknown));
@@ -547,15 +554,15 @@ void ListSolver::stage_list()
     }
     s.line("Listing moment", "", fx(std::fabs(a->listing_moment_tm), 1) + " t m" + to_side(a->listing_moment_tm));
     s.line("W", "", fx(a->displacement_t, 1) + " t");
-    s.line("GM_fluid", "", fx(*a->gm_effective_m, 4) + " m");
+    s.line("GM_fluid", "", rounded_true(*a->gm_effective_m, 4).text + " m");
     const double moment = std::fabs(a->listing_moment_tm);
-    const Shown quotient = shown_for(
+    const PrintedLine quotient = printed_line(
         [&](const Shown& p) { return p(moment, 1) / (p(a->displacement_t, 1) * p(*a->gm_effective_m, 4)); },
         std::fabs(*a->tan_list), 5);
     s.line("tan(list) = moment / (W x GM)",
-           quotient.text(moment, 1) + " / (" + quotient.text(a->displacement_t, 1) + " x " +
-               quotient.text(*a->gm_effective_m, 4) + ")",
-           fx(std::fabs(*a->tan_list), 5));
+           quotient.operands.text(moment, 1) + " / (" + quotient.operands.text(a->displacement_t, 1) + " x " +
+               quotient.operands.text(*a->gm_effective_m, 4) + ")",
+           quotient.result);
     s.line("List", "arctan " + fx(std::fabs(*a->tan_list), 5), fx(size, 2) + " degrees" + SIDE);
     if (const auto sentence = small_angle_sentence(size)) {
         s.note(*sentence);

@@ -92,15 +92,15 @@ void ListSolver::extra_inverse()
     }
     const double kg_i_max = (c->displacement_t * kg_max - S) / *displacement_initial_t;
     s.line("Vertical moments of the rows at the critical instant", "", sx(S, 1) + " t m");
-    const Shown terms = shown_for(
+    const PrintedLine terms = printed_line(
         [&](const Shown& p) {
             return (p(c->displacement_t, 1) * p(kg_max, 4) - p(S, 1)) / p(*displacement_initial_t, 1);
         },
         kg_i_max, 4);
     s.line("KG_initial_max = (W x KG_max - sum) / W_initial",
-           "(" + terms.text(c->displacement_t, 1) + " x " + terms.text(kg_max, 4) + " - " + terms.signed_text(S, 1) +
-               ") / " + terms.text(*displacement_initial_t, 1),
-           fx(kg_i_max, 4) + " m");
+           "(" + terms.operands.text(c->displacement_t, 1) + " x " + terms.operands.text(kg_max, 4) + " - " +
+               terms.operands.signed_text(S, 1) + ") / " + terms.operands.text(*displacement_initial_t, 1),
+           terms.result + " m");
     results::put(out, "kg_initial_max_m", kg_i_max);
     if (km_initial_m) {
         const double gm_i_min = *km_initial_m - kg_i_max;
@@ -151,11 +151,12 @@ void ListSolver::extra_grabs()
         count = std::min(count, std::trunc(*question.grab_count_total));
     }
     const double permitted = *question.max_list_deg;
-    const Shown product = shown_for(
+    const PrintedLine product = printed_line(
         [&](const Shown& p) { return p(*displacement_initial_t, 1) * p(*gm, 3) * tan_deg(permitted); }, allowable, 1);
     s.line("Allowable listing moment = W x GM x tan",
-           product.text(*displacement_initial_t, 1) + " x " + product.text(*gm, 3) + " x tan " + gx(permitted),
-           fx(allowable, 1) + " t m");
+           product.operands.text(*displacement_initial_t, 1) + " x " + product.operands.text(*gm, 3) + " x tan " +
+               gx(permitted),
+           product.result + " t m");
     s.line("Moment per grab = w x d", gx(*question.grab_weight_t) + " x " + gx(*question.grab_distance_m),
            fx(per, 1) + " t m");
     s.line("Grabs over the pile = allowable / per grab", fx(allowable, 1) + " / " + fx(per, 1),
@@ -213,14 +214,17 @@ void ListSolver::extra_upright()
         const std::string hs = side_word(-M);
         const std::string ls = side_word(M);
         s.line("Listing moment to cancel", "", fx(std::fabs(M), 1) + " t m to " + ls);
-        const Shown quotient = shown_for([&](const Shown& p) { return p(std::fabs(M), 1) / p(d, 2); }, diff, 2);
+        const PrintedLine quotient = printed_line([&](const Shown& p) { return p(std::fabs(M), 1) / p(d, 2); }, diff,
+                                                  2);
         s.line("Difference between the parcels = moment / d",
-               quotient.text(std::fabs(M), 1) + " / " + quotient.text(d, 2), fx(diff, 2) + " t more to " + hs);
-        const Shown half = shown_for([&](const Shown& p) { return (total + p(diff, 2)) / 2.0; }, high, 2);
+               quotient.operands.text(std::fabs(M), 1) + " / " + quotient.operands.text(d, 2),
+               quotient.result + " t more to " + hs);
+        const PrintedLine half = printed_line([&](const Shown& p) { return (total + p(diff, 2)) / 2.0; }, high, 2);
         s.line(capitalised(hs) + " parcel = (total + difference) / 2",
-               "(" + gx(total) + " + " + half.text(diff, 2) + ") / 2", fx(high, 2) + " t");
-        const Shown rest = shown_for([&](const Shown& p) { return total - p(high, 2); }, low, 2);
-        s.line(capitalised(ls) + " parcel = total - " + hs, gx(total) + " - " + rest.text(high, 2), fx(low, 2) + " t");
+               "(" + gx(total) + " + " + half.operands.text(diff, 2) + ") / 2", half.result + " t");
+        const PrintedLine rest = printed_line([&](const Shown& p) { return total - p(high, 2); }, low, 2);
+        s.line(capitalised(ls) + " parcel = total - " + hs, gx(total) + " - " + rest.operands.text(high, 2),
+               rest.result + " t");
         if (question.cargo_split_kg_m) {
             s.note("Both spaces are at the same Kg and the same distance off the centreline, so the final KG plays no "
                    "part in the split.");
@@ -308,15 +312,15 @@ void ListSolver::extra_heeled_draught()
     const double rad = theta * 3.14159265358979323846 / 180.0;
     const double heeled = *d * std::cos(rad) + half * std::sin(rad);
     const double to_rad = 3.14159265358979323846 / 180.0;
-    const Shown terms = shown_for(
+    const PrintedLine terms = printed_line(
         [&](const Shown& p) {
             return p(*d, 3) * std::cos(p(theta, 2) * to_rad) + p(half, 3) * std::sin(p(theta, 2) * to_rad);
         },
         heeled, 3);
     s.line("Heeled draught" + which,
-           terms.text(*d, 3) + " x cos " + terms.text(theta, 2) + " + " + terms.text(half, 3) + " x sin " +
-               terms.text(theta, 2),
-           fx(heeled, 3) + " m");
+           terms.operands.text(*d, 3) + " x cos " + terms.operands.text(theta, 2) + " + " +
+               terms.operands.text(half, 3) + " x sin " + terms.operands.text(theta, 2),
+           terms.result + " m");
     s.line("Increase in draught", fx(heeled, 3) + " - " + fx(*d, 3), fx(heeled - *d, 3) + " m");
     if (!note.empty()) {
         s.note(std::string(1, static_cast<char>(note[0] - 'a' + 'A')) + note.substr(1) + ".");

@@ -554,8 +554,9 @@ void ListSolver::initial_free_surface(Stage& s)
             fsm_initial_tm += fsm;
             deep_fsm = DeepFsm{i, rd, fsm};
             s.line("Deep tank i = l b^3 / 12", gx(*length) + " x " + gx(*breadth) + "^3 / 12", fx(i, 1) + " m4");
-            const Shown product = shown_for([&](const Shown& p) { return p(i, 1) * rd; }, fsm, 1);
-            s.line("Deep tank FSM = i x RD", product.text(i, 1) + " x " + fx(rd, 3), fx(fsm, 1) + " t m (present initially)");
+            const PrintedLine product = printed_line([&](const Shown& p) { return p(i, 1) * rd; }, fsm, 1);
+            s.line("Deep tank FSM = i x RD", product.operands.text(i, 1) + " x " + fx(rd, 3),
+                   product.result + " t m (present initially)");
             results::put(out, "tank_i_m4", i);
             results::put(out, "deep_tank_fsm_tm", fsm);
         } else {
@@ -616,9 +617,14 @@ void ListSolver::initial_kg(Stage& s, double W)
             kg_initial_solid_m = *kg;
             kg_initial_effective_m = *kg + fsc0;
             if (fsm_initial_tm != 0.0) {
-                s.line("FSC_initial = FSM / W", fx(fsm_initial_tm, 1) + " / " + fx(W, 1), fx(fsc0, 4) + " m");
-                s.line("KG_fluid = KG_solid + FSC", fx(*kg, 3) + " + " + fx(fsc0, 4),
-                       fx(*kg_initial_effective_m, 4) + " m");
+                const PrintedLine fsc = printed_line([&](const Shown& p) { return p(fsm_initial_tm, 1) / p(W, 1); },
+                                                     fsc0, 4);
+                s.line("FSC_initial = FSM / W", fsc.operands.text(fsm_initial_tm, 1) + " / " + fsc.operands.text(W, 1),
+                       fsc.result + " m");
+                const PrintedLine sum = printed_line([&](const Shown& p) { return p(*kg, 3) + p(fsc0, 4); },
+                                                     *kg_initial_effective_m, 4);
+                s.line("KG_fluid = KG_solid + FSC", sum.operands.text(*kg, 3) + " + " + sum.operands.text(fsc0, 4),
+                       sum.result + " m");
             }
         }
     }

@@ -42,7 +42,8 @@ void LollSolver::solve_loll_and_list()
     if (gm_final_m && *gm_final_m == 0.0) {
         s.line("GM", "", sfx(*gm_final_m, 4) + " m, zero: she is in neutral equilibrium upright");
     } else if (gm_final_m && *gm_final_m > 0.0) {
-        s.line("GM", "", sfx(*gm_final_m, 4) + " m, positive: she is stable upright and does not loll");
+        s.line("GM", "",
+               rounded_true(*gm_final_m, 4, true).text + " m, positive: she is stable upright and does not loll");
     }
     if (gm_final_m && *gm_final_m < 0.0 && !(bm && *bm > 0.0)) {
         s.note("BM is not above zero here, so no angle of loll can be formed: tan^2(loll) = -2 GM / BM needs a "
@@ -50,11 +51,12 @@ void LollSolver::solve_loll_and_list()
     }
     if (auto angle = report_loll(gm_final_m, bm, {"angle_of_loll_deg", "loll_deg"}, s, "")) {
         const double at_loll = gm_at_loll_from(*gm_final_m, *angle);
-        const Shown terms = shown_for(
-            [&](const Shown& p) { return -2.0 * p(*gm_final_m, 4) / cos_deg(p(*angle, 2)); }, at_loll, 4);
+        const RoundedTrue at_loll_text = rounded_true(at_loll, 4);
+        const Shown terms = shown_for([&](const Shown& p) { return -2.0 * p(*gm_final_m, 4) / cos_deg(p(*angle, 2)); },
+                                      at_loll, at_loll_text.decimals);
         s.line("GM at the angle of loll = -2 GM / cos(loll)",
                "-2 x (" + terms.signed_text(*gm_final_m, 4) + ") / cos " + terms.text(*angle, 2),
-               fx(at_loll, 4) + " m, positive");
+               at_loll_text.text + " m, positive");
         results::put(out, {"gm_at_loll_m", "gm_at_angle_of_loll_m"}, at_loll);
     }
     wall_sided(s, gm_final_m, bm, "");
@@ -72,9 +74,12 @@ std::optional<double> LollSolver::report_loll(std::optional<double> gm_in, std::
     auto [used, how] = hull->gm_for_loll(*gm_in);
     const double t = std::sqrt(std::fabs(-2.0 * used / *bm));
     const double angle = atan_deg(t);
-    const Shown root = shown_for([&](const Shown& p) { return std::sqrt(std::fabs(-2.0 * p(used, 4) / p(*bm, 4))); }, t, 4);
+    const PrintedLine root = printed_line(
+        [&](const Shown& p) { return std::sqrt(std::fabs(-2.0 * p(used, 4) / p(*bm, 4))); }, t, 4);
     s.line("tan(loll" + label + ") = sqrt(-2 GM / BM)",
-           "sqrt(-2 x (" + root.signed_text(used, 4) + ") / " + root.text(*bm, 4) + ")   [GM " + how + "]", fx(t, 4));
+           "sqrt(-2 x (" + root.operands.signed_text(used, 4) + ") / " + root.operands.text(*bm, 4) + ")   [GM " + how +
+               "]",
+           root.result);
     if (auto dei = beyond_deck_edge(angle)) {
         s.line("Angle of loll" + label, "",
                "She lolls beyond the deck edge (" + fx(*dei, 2) + " degrees): the condition is dangerous.");
@@ -199,11 +204,11 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
             // A lever below zero turns her further over: no righting moment.
             const bool capsizing = rm < 0.0;
             const int gz_decimals = factor_decimals(*displacement_final_t, 1);
-            const Shown product =
-                shown_for([&](const Shown& p) { return p(*displacement_final_t, 1) * p(gz, gz_decimals); }, rm, 1);
+            const PrintedLine product = printed_line(
+                [&](const Shown& p) { return p(*displacement_final_t, 1) * p(gz, gz_decimals); }, rm, 1);
             s.line(std::string(capsizing ? "Capsizing" : "Righting") + " moment at " + gx(a) + " degrees = W x GZ",
-                   product.text(*displacement_final_t, 1) + " x " + product.text(gz, gz_decimals),
-                   fx(rm, 1) + " t m");
+                   product.operands.text(*displacement_final_t, 1) + " x " + product.operands.text(gz, gz_decimals),
+                   product.result + " t m");
             results::put(out, "righting_moment_" + k + "_tm", rm);
             results::put(out, "righting_moment_" + k + "deg_tm", rm);
         }
@@ -305,7 +310,10 @@ void LollSolver::press_up()
         const double fsc_tank = w_now && *w_now != 0.0 ? fsm_tank / *w_now : 0.0;
         const std::optional<double> gm_b = gm_now ? std::optional<double>(*gm_now - fsc_tank) : std::nullopt;
         if (fsm_tank != 0.0 && w_now) {
-            s.line("FSC = FSM / W", fx(fsm_tank, 1) + " / " + fx(*w_now, 1), fx(fsc_tank, 4) + " m");
+            const RoundedTrue fsc_text = rounded_true(fsc_tank, 4);
+            const Shown ratio = shown_for([&](const Shown& q) { return q(fsm_tank, 1) / q(*w_now, 1); }, fsc_tank,
+                                          fsc_text.decimals);
+            s.line("FSC = FSM / W", ratio.text(fsm_tank, 1) + " / " + ratio.text(*w_now, 1), fsc_text.text + " m");
             if (gm_now) {
                 s.line("GM on commencing = GM - FSC", sfx(*gm_now, 4) + " - " + fx(fsc_tank, 4),
                        sfx(*gm_b, 4) + " m");
@@ -358,8 +366,10 @@ void LollSolver::press_up()
         }
         const double gm_c = *m.km_m - kg_c;
         s.line("KM re-read at the new displacement", m.how, fmx(m.km_m) + " m");
-        const Shown difference = shown_for([&](const Shown& q) { return q(*m.km_m, 3) - q(kg_c, 4); }, gm_c, 4);
-        s.line("GM = KM - KG", difference.text(*m.km_m, 3) + " - " + difference.text(kg_c, 4), sfx(gm_c, 4) + " m");
+        const PrintedLine difference = printed_line([&](const Shown& q) { return q(*m.km_m, 3) - q(kg_c, 4); }, gm_c, 4,
+                                                    true);
+        s.line("GM = KM - KG", difference.operands.text(*m.km_m, 3) + " - " + difference.operands.text(kg_c, 4),
+               difference.result + " m");
         s.note("The tank is full, so its free surface has gone; the whole benefit is the weight low down plus the "
                "loss of the free surface.");
         const bool was_across = moment_across != 0.0;

@@ -163,8 +163,9 @@ void LollSolver::solve_dbtransfer()
     std::optional<double> gm_db;
     if (kg) {
         gm_db = km0 - *kg;
-        const Shown difference = shown_for([&](const Shown& p) { return p(km0, 4) - p(*kg, 4); }, *gm_db, 4);
-        s.line("GM (fluid) = KM - KG", difference.text(km0, 4) + " - " + difference.text(*kg, 4), fx(*gm_db, 4) + " m");
+        const PrintedLine difference = printed_line([&](const Shown& p) { return p(km0, 4) - p(*kg, 4); }, *gm_db, 4);
+        s.line("GM (fluid) = KM - KG", difference.operands.text(km0, 4) + " - " + difference.operands.text(*kg, 4),
+               difference.result + " m");
     }
     std::optional<double> moment, heel;
     if (t.tcg_m && moved) {

@@ -144,11 +144,11 @@ void LollSolver::solve_limit()
         return;
     }
     const double gm_req = mt / (w_c * tan_permitted);
-    const Shown quotient =
-        shown_for([&](const Shown& p) { return p(mt, 1) / (p(w_c, 1) * tan_deg(permitted)); }, gm_req, 4);
+    const PrintedLine quotient = printed_line(
+        [&](const Shown& p) { return p(mt, 1) / (p(w_c, 1) * tan_deg(permitted)); }, gm_req, 4);
     s.line("GM required = moment / (W x tan(list))",
-           quotient.text(mt, 1) + " / (" + quotient.text(w_c, 1) + " x tan " + gx(permitted) + ")",
-           fx(gm_req, 4) + " m");
+           quotient.operands.text(mt, 1) + " / (" + quotient.operands.text(w_c, 1) + " x tan " + gx(permitted) + ")",
+           quotient.result + " m");
     const double kg_c = *m.km_m - gm_req;
     if (!(kg_c > 0.0)) {
         s.skip(keel_limit_sentence(permitted, gm_req, *m.km_m));
@@ -175,8 +175,11 @@ void LollSolver::solve_limit()
     std::optional<double> gm0_min;
     if (metacentre_initial.km_m) {
         gm0_min = *metacentre_initial.km_m - kg0_max;
-        s.line("Minimum initial GM = KM - KG", fx(*metacentre_initial.km_m, 4) + " - " + fx(kg0_max, 4),
-               fx(*gm0_min, 4) + " m");
+        const PrintedLine difference = printed_line(
+            [&](const Shown& p) { return p(*metacentre_initial.km_m, 4) - p(kg0_max, 4); }, *gm0_min, 4);
+        s.line("Minimum initial GM = KM - KG",
+               difference.operands.text(*metacentre_initial.km_m, 4) + " - " + difference.operands.text(kg0_max, 4),
+               difference.result + " m");
         s.note("KM is read TWICE: once at the critical displacement and once at the initial one. Carrying a single KM "
                "through is the error the markers name most often in this question.");
     }
@@ -189,9 +192,12 @@ void LollSolver::solve_limit()
     std::optional<double> rise;
     if (question.discharging && question.stow_kg_m && question.derrick_kg_m) {
         rise = w_l * (*question.derrick_kg_m - *question.stow_kg_m) / w_c;
+        const PrintedLine quotient = printed_line(
+            [&](const Shown& p) { return w_l * (*question.derrick_kg_m - *question.stow_kg_m) / p(w_c, 1); }, *rise, 4);
         s.line("Rise of G on lifting = w x d / W",
-               gx(w_l) + " x (" + gx(*question.derrick_kg_m) + " - " + gx(*question.stow_kg_m) + ") / " + fx(w_c, 1),
-               fx(*rise, 4) + " m");
+               gx(w_l) + " x (" + gx(*question.derrick_kg_m) + " - " + gx(*question.stow_kg_m) + ") / " +
+                   quotient.operands.text(w_c, 1),
+               quotient.result + " m");
     }
 
     results::put(out, "critical_instant", ph.label);
@@ -250,15 +256,15 @@ void LollSolver::limit_stowed(Stage& s, double w_l, double kg0_max)
         const double nw = question.lift_count * w_l;
         const double w_f = *displacement_initial_t + nw;
         const double kg_f = (*displacement_initial_t * kg0_max + nw * *question.stow_kg_m) / w_f;
-        const Shown terms = shown_for(
+        const PrintedLine terms = printed_line(
             [&](const Shown& p) {
                 return (p(*displacement_initial_t, 1) * p(kg0_max, 4) + nw * *question.stow_kg_m) / p(w_f, 1);
             },
             kg_f, 4);
         s.line("KG when the weight is stowed",
-               "(" + terms.text(*displacement_initial_t, 1) + " x " + terms.text(kg0_max, 4) + " + " + gx(nw) + " x " +
-                   gx(*question.stow_kg_m) + ") / " + terms.text(w_f, 1),
-               fx(kg_f, 4) + " m");
+               "(" + terms.operands.text(*displacement_initial_t, 1) + " x " + terms.operands.text(kg0_max, 4) + " + " +
+                   gx(nw) + " x " + gx(*question.stow_kg_m) + ") / " + terms.operands.text(w_f, 1),
+               terms.result + " m");
         const Metacentre m_f = hull->metacentre(w_f);
         if (m_f.km_m) {
             const double gm_f = *m_f.km_m - kg_f;
@@ -354,9 +360,11 @@ void LollSolver::solve_derrick()
     auto past_edge = [&](double angle) { return past_deck_edge(dei, angle); };
     s.line("Heeling moment = w x d", gx(w_l) + " x " + gx(lever), fx(moment, 1) + " t m");
     s.line("GG_H = moment / W", fx(moment, 1) + " / " + fx(w_lift, 1), fx(ggh, 4) + " m");
-    const Shown ratio = shown_for([&](const Shown& p) { return std::fabs(atan_deg(p(ggh, 4) / p(gm_during, 4))); }, heel, 2);
-    s.line("Heel = arctan(GG_H / GM)", "arctan(" + ratio.text(ggh, 4) + " / " + ratio.text(gm_during, 4) + ")",
-           past_edge(heel) ? beyond_deck_edge_text(heel, *dei) : fx(heel, 2) + " degrees");
+    const PrintedLine ratio = printed_line(
+        [&](const Shown& p) { return std::fabs(atan_deg(p(ggh, 4) / p(gm_during, 4))); }, heel, 2);
+    s.line("Heel = arctan(GG_H / GM)",
+           "arctan(" + ratio.operands.text(ggh, 4) + " / " + ratio.operands.text(gm_during, 4) + ")",
+           past_edge(heel) ? beyond_deck_edge_text(heel, *dei) : ratio.result + " degrees");
     // Past the small-angle limit the tangent rule is quoted with its sentence.
     if (const auto sentence = small_angle_sentence(heel); sentence && !past_edge(heel)) {
         s.note(*sentence);
@@ -441,11 +449,11 @@ std::optional<double> LollSolver::derrick_prelist(Stage& s, bool listed, double 
         const int side0 = question.list_initial_side.value_or(STBD);
         const double initial = w0 * gm_before * tan_deg(*question.list_initial_deg) * side0;
         const double list0 = *question.list_initial_deg;
-        const Shown product =
-            shown_for([&](const Shown& p) { return p(w0, 1) * p(gm_before, 3) * tan_deg(list0); }, std::fabs(initial), 1);
+        const PrintedLine product = printed_line(
+            [&](const Shown& p) { return p(w0, 1) * p(gm_before, 3) * tan_deg(list0); }, std::fabs(initial), 1);
         s.line("Initial listing moment = W x GM_before_the_lift x tan(list)",
-               product.text(w0, 1) + " x " + product.text(gm_before, 3) + " x tan " + gx(list0),
-               fx(std::fabs(initial), 1) + " t m to " + side_word(initial));
+               product.operands.text(w0, 1) + " x " + product.operands.text(gm_before, 3) + " x tan " + gx(list0),
+               product.result + " t m to " + side_word(initial));
         s.note("Two different GMs in one question: the initial listing moment uses the GM BEFORE the lift, the "
                "resulting heel the GM DURING it.");
         const double net = to_starboard + initial;
@@ -482,12 +490,13 @@ void LollSolver::heeled_draught(Stage& s, std::optional<double> d, std::optional
         const double size = *lies_at;
         const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);
         const double half = *question.breadth_m / 2.0;
-        const Shown terms = shown_for(
-            [&](const Shown& p) { return p(*d, 3) * cos_deg(p(size, 2)) + p(half, 3) * sin_deg(p(size, 2)); }, heeled, 3);
+        const PrintedLine terms = printed_line(
+            [&](const Shown& p) { return p(*d, 3) * cos_deg(p(size, 2)) + p(half, 3) * sin_deg(p(size, 2)); }, heeled,
+            3);
         s.line("Heeled draught = d cos(heel) + (B/2) sin(heel)",
-               terms.text(*d, 3) + " x cos " + terms.text(size, 2) + " + " + terms.text(half, 3) + " x sin " +
-                   terms.text(size, 2),
-               fx(heeled, 3) + " m");
+               terms.operands.text(*d, 3) + " x cos " + terms.operands.text(size, 2) + " + " +
+                   terms.operands.text(half, 3) + " x sin " + terms.operands.text(size, 2),
+               terms.result + " m");
         results::put(out, "heeled_draught_m", heeled);
         results::put(out, "increase_in_draught_m", heeled - *d);
         s.note("The question asks for the INCREASE in draught, not the heeled draught itself, as often as the other "

@@ -145,12 +145,18 @@ void LollSolver::initial_kg(Stage& s)
         // She lies with her free surface: the solid and the fluid GM, the
         // fluid one the GM she has.
         const double fsc0 = fsm_initial_tm / w0;
-        s.line("FSC (initial) = FSM present initially / W", fx(fsm_initial_tm, 1) + " / " + fx(w0, 1),
-               fx(fsc0, 4) + " m");
+        const RoundedTrue fsc_text = rounded_true(fsc0, 4);
+        const Shown ratio = shown_for([&](const Shown& q) { return q(fsm_initial_tm, 1) / q(w0, 1); }, fsc0,
+                                      fsc_text.decimals);
+        s.line("FSC (initial) = FSM present initially / W", ratio.text(fsm_initial_tm, 1) + " / " + ratio.text(w0, 1),
+               fsc_text.text + " m");
         if (kg_initial_m) {
             kg_initial_fluid_m = *kg_initial_m + fsc0;
-            s.line("KG (initial, fluid) = KG_solid + FSC", fx(*kg_initial_m, 4) + " + " + fx(fsc0, 4),
-                   fx(*kg_initial_fluid_m, 4) + " m");
+            const RoundedTrue kg_text = rounded_true(*kg_initial_fluid_m, 4);
+            const Shown sum = shown_for([&](const Shown& q) { return q(*kg_initial_m, 4) + q(fsc0, 4); },
+                                        *kg_initial_fluid_m, kg_text.decimals);
+            s.line("KG (initial, fluid) = KG_solid + FSC", sum.text(*kg_initial_m, 4) + " + " + sum.text(fsc0, 4),
+                   kg_text.text + " m");
         }
         if (gm_initial_m) {
             gm_initial_fluid_m = metacentre_initial.km_m && kg_initial_fluid_m
@@ -162,8 +168,11 @@ void LollSolver::initial_kg(Stage& s)
             } else {
                 s.line("GM (initial, solid)", "", sfx(*gm_initial_m, 4) + " m");
             }
-            s.line("GM (initial, fluid) = GM_solid - FSC", sfx(*gm_initial_m, 4) + " - " + fx(fsc0, 4),
-                   sfx(*gm_initial_fluid_m, 4) + " m");
+            const RoundedTrue gm_text = rounded_true(*gm_initial_fluid_m, 4, true);
+            const Shown difference = shown_for([&](const Shown& q) { return q(*gm_initial_m, 4) - q(fsc0, 4); },
+                                               *gm_initial_fluid_m, gm_text.decimals);
+            s.line("GM (initial, fluid) = GM_solid - FSC",
+                   difference.signed_text(*gm_initial_m, 4) + " - " + difference.text(fsc0, 4), gm_text.text + " m");
         }
         results::put(out, "fsm_initial_tm", fsm_initial_tm);
         results::put(out, "fsc_initial_m", fsc0);
@@ -243,7 +252,7 @@ void LollSolver::solve_moment()
         return;
     }
     if (kg_fluid_m) {
-        s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid_m, 4) + " m");
+        s.line("KG_fluid = KG_solid + FSC", "", rounded_true(*kg_fluid_m, 4).text + " m");
     }
     // The list's size, else the heel's: a moment at a heel is the same to
     // either side, and its angle prints with no sign.
@@ -309,11 +318,11 @@ void LollSolver::solve_transfer()
     if (question.max_list_deg && wt && *wt != 0.0 && gmt && *gmt != 0.0) {
         allowed = *wt * *gmt * tan_deg(*question.max_list_deg);
         const double permitted = *question.max_list_deg;
-        const Shown product =
-            shown_for([&](const Shown& p) { return p(*wt, 0) * p(*gmt, 3) * tan_deg(permitted); }, *allowed, 1);
+        const PrintedLine product = printed_line(
+            [&](const Shown& p) { return p(*wt, 0) * p(*gmt, 3) * tan_deg(permitted); }, *allowed, 1);
         s.line("Moment the permitted list allows = W x GM x tan(list)",
-               product.text(*wt, 0) + " x " + product.text(*gmt, 3) + " x tan " + gx(permitted),
-               fx(*allowed, 1) + " t m");
+               product.operands.text(*wt, 0) + " x " + product.operands.text(*gmt, 3) + " x tan " + gx(permitted),
+               product.result + " t m");
     }
     if (!question.listing_moment_tm) {
         s.skip("No listing moment is stated.");
@@ -360,8 +369,9 @@ void LollSolver::solve_transfer()
         return;
     }
     const double ballast = change / *distance;
-    const Shown quotient = shown_for([&](const Shown& p) { return p(change, 1) / *distance; }, ballast, 1);
-    s.line("w = change of moment / distance", quotient.text(change, 1) + " / " + gx(*distance), fx(ballast, 1) + " t");
+    const PrintedLine quotient = printed_line([&](const Shown& p) { return p(change, 1) / *distance; }, ballast, 1);
+    s.line("w = change of moment / distance", quotient.operands.text(change, 1) + " / " + gx(*distance),
+           quotient.result + " t");
     results::put(out, "allowed_listing_moment_tm", allowed);
     results::put(out, {"change_in_listing_moment_tm", "moment_to_shift_tm"}, change);
     results::put(out, {"ballast_to_transfer_t", "ballast_transfer_t"}, ballast);
@@ -402,11 +412,11 @@ void LollSolver::solve_split()
         side = question.list_initial_side.value_or(STBD);
         moment = *w0 * *gms * tan_deg(*question.list_initial_deg);
         const double list0 = *question.list_initial_deg;
-        const Shown product =
-            shown_for([&](const Shown& p) { return p(*w0, 1) * p(*gms, 3) * tan_deg(list0); }, moment, 1);
+        const PrintedLine product = printed_line(
+            [&](const Shown& p) { return p(*w0, 1) * p(*gms, 3) * tan_deg(list0); }, moment, 1);
         s.line("Initial listing moment = W x GM x tan(list)",
-               product.text(*w0, 1) + " x " + product.text(*gms, 3) + " x tan " + gx(list0),
-               fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)) +
+               product.operands.text(*w0, 1) + " x " + product.operands.text(*gms, 3) + " x tan " + gx(list0),
+               product.result + " t m to " + side_word(static_cast<double>(side)) +
                    (question.list_initial_side_assumed ? " (side assumed)" : ""));
     }
     const std::optional<double> d_p = question.space_port_m ? question.space_port_m : question.offset_each_m;
@@ -469,10 +479,11 @@ void LollSolver::solve_parcels()
     const int side = question.list_initial_side.value_or(STBD);
     const double moment = *w0 * *gmp * tan_deg(*question.list_initial_deg);
     const double list0 = *question.list_initial_deg;
-    const Shown product = shown_for([&](const Shown& p) { return p(*w0, 1) * p(*gmp, 3) * tan_deg(list0); }, moment, 1);
+    const PrintedLine product = printed_line([&](const Shown& p) { return p(*w0, 1) * p(*gmp, 3) * tan_deg(list0); },
+                                             moment, 1);
     s.line("Listing moment to cancel = W x GM x tan(list)",
-           product.text(*w0, 1) + " x " + product.text(*gmp, 3) + " x tan " + gx(list0),
-           fx(moment, 1) + " t m to " + side_word(static_cast<double>(side)) +
+           product.operands.text(*w0, 1) + " x " + product.operands.text(*gmp, 3) + " x tan " + gx(list0),
+           product.result + " t m to " + side_word(static_cast<double>(side)) +
                (question.list_initial_side_assumed ? " (side assumed)" : ""));
     const int wanted = -side;
 
@@ -529,7 +540,9 @@ void LollSolver::solve_parcels()
             vertical += question.parcels_t[best[i]] * kgs[i].value_or(0.0);
         }
         kg2 = vertical / w2;
-        s.line("KG = moments / W", fx(vertical, 1) + " / " + fx(w2, 1), fx(*kg2, 4) + " m");
+        const PrintedLine quotient = printed_line([&](const Shown& p) { return p(vertical, 1) / p(w2, 1); }, *kg2, 4);
+        s.line("KG = moments / W", quotient.operands.text(vertical, 1) + " / " + quotient.operands.text(w2, 1),
+               quotient.result + " m");
     } else {
         s.note("Her initial KG is not known, so the KG and GM after loading cannot be worked.");
     }
@@ -538,7 +551,10 @@ void LollSolver::solve_parcels()
         s.line("KM re-read at the new displacement", m2.how, fmx(m2.km_m) + " m");
         if (kg2) {
             const double gm2 = *m2.km_m - *kg2;
-            s.line("GM = KM - KG", fx(*m2.km_m, 3) + " - " + fx(*kg2, 4), sfx(gm2, 4) + " m");
+            const PrintedLine difference = printed_line([&](const Shown& p) { return p(*m2.km_m, 3) - p(*kg2, 4); },
+                                                        gm2, 4, true);
+            s.line("GM = KM - KG", difference.operands.text(*m2.km_m, 3) + " - " + difference.operands.text(*kg2, 4),
+                   difference.result + " m");
             results::put(out, "gm_final_m", gm2);
             results::put(out, "complies", std::string(gm2 >= IMO_MIN_GM_M - DECIMAL_SLACK ? "yes" : "no"));
             if (uncancelled && gm2 > 0.0) {

@@ -44,11 +44,11 @@ void LollSolver::lift_permitted_list(Stage& s, double w_lift, double ggv, double
     s.line("Maximum KG at that instant", fx(km, 5) + " - " + fx(gm_needed, 5), fx(kg_limit, 4) + " m");
     s.line("Maximum KG before the operation began", "", fx(kg0_limit, 4) + " m");
     const double allowed = w_lift * gm_during * tan_permitted;
-    const Shown product =
-        shown_for([&](const Shown& p) { return p(w_lift, 1) * p(gm_during, 4) * tan_deg(permitted); }, allowed, 1);
+    const PrintedLine product = printed_line(
+        [&](const Shown& p) { return p(w_lift, 1) * p(gm_during, 4) * tan_deg(permitted); }, allowed, 1);
     s.line("Moment the permitted list allows = W x GM x tan(list)",
-           product.text(w_lift, 1) + " x " + product.text(gm_during, 4) + " x tan " + gx(permitted),
-           fx(allowed, 1) + " t m");
+           product.operands.text(w_lift, 1) + " x " + product.operands.text(gm_during, 4) + " x tan " + gx(permitted),
+           product.result + " t m");
     // Within the allowed moment nothing has to be shifted.
     const double shift = std::max(std::fabs(moment) - allowed, 0.0);
     if (shift > 0.0) {

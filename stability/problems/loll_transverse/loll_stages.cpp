@@ -604,12 +604,20 @@ void LollSolver::stage_final()
     fsc_m = fsm_tm / *displacement_final_t;
     if (fsm_tm != 0.0) {
         s.line("Total free surface moment", "", fx(fsm_tm, 1) + " t m");
-        s.line("FSC = FSM / W", fx(fsm_tm, 1) + " / " + fx(*displacement_final_t, 1), fx(fsc_m, 4) + " m");
+        const RoundedTrue fsc_text = rounded_true(fsc_m, 4);
+        const Shown ratio = shown_for([&](const Shown& q) { return q(fsm_tm, 1) / q(*displacement_final_t, 1); }, fsc_m,
+                                      fsc_text.decimals);
+        s.line("FSC = FSM / W", ratio.text(fsm_tm, 1) + " / " + ratio.text(*displacement_final_t, 1),
+               fsc_text.text + " m");
     }
     if (kg_solid_m) {
         kg_fluid_m = *kg_solid_m + fsc_m;
         if (fsm_tm != 0.0) {
-            s.line("KG_fluid = KG_solid + FSC", fx(*kg_solid_m, 4) + " + " + fx(fsc_m, 4), fx(*kg_fluid_m, 4) + " m");
+            const RoundedTrue kg_text = rounded_true(*kg_fluid_m, 4);
+            const Shown sum = shown_for([&](const Shown& q) { return q(*kg_solid_m, 4) + q(fsc_m, 4); }, *kg_fluid_m,
+                                        kg_text.decimals);
+            s.line("KG_fluid = KG_solid + FSC", sum.text(*kg_solid_m, 4) + " + " + sum.text(fsc_m, 4),
+                   kg_text.text + " m");
         }
     }
     metacentre_final = items.empty() ? hull->metacentre(*displacement_final_t, draught_initial_m)
@@ -618,8 +626,13 @@ void LollSolver::stage_final()
     if (metacentre_final.km_m && kg_fluid_m) {
         gm_final_m = *metacentre_final.km_m - *kg_fluid_m;
         gm_solid_final_m = *metacentre_final.km_m - *kg_solid_m;
-        s.line("GM = KM - KG_fluid", fx(*metacentre_final.km_m, 4) + " - " + fx(*kg_fluid_m, 4),
-               sfx(*gm_final_m, 4) + " m");
+        const RoundedTrue gm_text = rounded_true(*gm_final_m, 4, true);
+        const Shown difference = shown_for(
+            [&](const Shown& q) { return q(*metacentre_final.km_m, 4) - q(*kg_fluid_m, 4); }, *gm_final_m,
+            gm_text.decimals);
+        s.line("GM = KM - KG_fluid",
+               difference.text(*metacentre_final.km_m, 4) + " - " + difference.text(*kg_fluid_m, 4),
+               gm_text.text + " m");
     } else if (gm_initial_m) {
         gm_final_m = *gm_initial_m - fsc_m;
     }
@@ -638,10 +651,11 @@ void LollSolver::final_geometry_only(Stage& s)
     kg_fluid_m = kg_initial_m;
     if (metacentre_final.km_m && kg_initial_m) {
         gm_final_m = *metacentre_final.km_m - *kg_initial_m;
-        const Shown difference = shown_for(
-            [&](const Shown& p) { return p(*metacentre_final.km_m, 3) - p(*kg_initial_m, 3); }, *gm_final_m, 4);
-        s.line("GM = KM - KG", difference.text(*metacentre_final.km_m, 3) + " - " + difference.text(*kg_initial_m, 3),
-               sfx(*gm_final_m, 4) + " m");
+        const PrintedLine difference = printed_line(
+            [&](const Shown& p) { return p(*metacentre_final.km_m, 3) - p(*kg_initial_m, 3); }, *gm_final_m, 4, true);
+        s.line("GM = KM - KG",
+               difference.operands.text(*metacentre_final.km_m, 3) + " - " + difference.operands.text(*kg_initial_m, 3),
+               difference.result + " m");
     } else {
         gm_final_m = gm_initial_m;
     }

@@ -570,11 +570,14 @@ void InclineSolver::stage_kg()
 {
     const Chain& carry = carried_chain();
     Stage& s4 = working.stage(4, "kg", "The KG at the experiment", "KG fluid = KM - GM;  KG solid = KG fluid - FSC");
-    s4.line("KG fluid", general(km_m) + " - " + fixed(carry.gm_m, 4), fmt(carry.kg_fluid_m, 4, "m"));
-    const Shown solid = shown_for([&](const Shown& p) { return p(carry.kg_fluid_m, 4) - p(carry.fsc_present_m, 4); },
-                                  carry.kg_solid_m, 4);
-    s4.line("KG solid as inclined", solid.text(carry.kg_fluid_m, 4) + " - " + solid.text(carry.fsc_present_m, 4),
-            fmt(carry.kg_solid_m, 4, "m"));
+    const PrintedLine fluid = printed_line([&](const Shown& p) { return km_m - p(carry.gm_m, 4); }, carry.kg_fluid_m,
+                                           4);
+    s4.line("KG fluid", general(km_m) + " - " + fluid.operands.text(carry.gm_m, 4), fluid.result + " m");
+    const PrintedLine solid = printed_line(
+        [&](const Shown& p) { return p(carry.kg_fluid_m, 4) - p(carry.fsc_present_m, 4); }, carry.kg_solid_m, 4);
+    s4.line("KG solid as inclined",
+            solid.operands.text(carry.kg_fluid_m, 4) + " - " + solid.operands.text(carry.fsc_present_m, 4),
+            solid.result + " m");
     if (std::fabs(exact_chain.kg_fluid_m - printed_chain.kg_fluid_m) > CHAIN_DIFFERENCE_M) {
         s4.note("Two chains. Carrying the measured GM in full gives a fluid KG of " + fixed(exact_chain.kg_fluid_m, 4) +
                 " m; rounding it to " + std::to_string(printed_decimals) +

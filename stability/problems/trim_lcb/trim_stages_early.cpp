@@ -306,11 +306,11 @@ std::optional<double> TrimSolver::initial_lines(Stage& s, const Hydrostatics& h,
     }
     if (question.water_initial.kind() == "dock") {
         const double rd = question.water_initial.rd();
-        const Shown product =
-            shown_for([&](const Shown& p) { return h.volume_m3 ? p(*h.volume_m3, 1) * rd : 0.0; }, W, 1);
+        const PrintedLine product = printed_line(
+            [&](const Shown& p) { return h.volume_m3 ? p(*h.volume_m3, 1) * rd : 0.0; }, W, 1);
         s.line("Displacement W = V x rho",
-               (h.volume_m3 ? product.text(*h.volume_m3, 1) : std::string("-")) + " x " + fixed(rd, 3),
-               fixed(W, 1) + " t");
+               (h.volume_m3 ? product.operands.text(*h.volume_m3, 1) : std::string("-")) + " x " + fixed(rd, 3),
+               product.result + " t");
     } else {
         s.line("Displacement W", h.displacement_column + " column", fixed(W, 1) + " t");
     }
@@ -350,12 +350,12 @@ void TrimSolver::initial_lcg(Stage& s, const Hydrostatics& h, double W)
             }
             const double t_cm = W * (*lcb - *lcg) / *mctc;
             trim_initial_m = t_cm / 100.0;
-            const Shown terms = shown_for(
-                [&](const Shown& p) { return p(W, 1) * (p(*lcb, 3) - p(*lcg, 3)) / p(*mctc, 2); }, t_cm, 1);
+            const PrintedLine terms = printed_line(
+                [&](const Shown& p) { return p(W, 1) * (p(*lcb, 3) - p(*lcg, 3)) / p(*mctc, 2); }, t_cm, 1, true);
             s.line("Initial trim = W x (LCB - LCG) / MCTC",
-                   terms.text(W, 1) + " x (" + terms.text(*lcb, 3) + " - " + terms.text(*lcg, 3) + ") / " +
-                       terms.text(*mctc, 2),
-                   signed_fixed(t_cm, 1) + " cm (" + direction_words(*trim_initial_m) + ")");
+                   terms.operands.text(W, 1) + " x (" + terms.operands.text(*lcb, 3) + " - " +
+                       terms.operands.text(*lcg, 3) + ") / " + terms.operands.text(*mctc, 2),
+                   terms.result + " cm (" + direction_words(*trim_initial_m) + ")");
         }
     } else if (trim_initial_m && lcb) {
         const double t = *trim_initial_m;

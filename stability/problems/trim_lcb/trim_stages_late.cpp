@@ -26,11 +26,11 @@ void TrimSolver::stage_lcg()
             return;
         }
         lcg_final_foap_m = checked_div(*moment_known_tm, displacement_final_t, "the final LCG");
-        const Shown quotient = shown_for(
+        const PrintedLine quotient = printed_line(
             [&](const Shown& p) { return p(*moment_known_tm, 1) / p(displacement_final_t, 1); }, *lcg_final_foap_m, 3);
         s.line("LCG_final = moment / W",
-               quotient.text(*moment_known_tm, 1) + " / " + quotient.text(displacement_final_t, 1),
-               fixed(*lcg_final_foap_m, 3) + " m foap");
+               quotient.operands.text(*moment_known_tm, 1) + " / " + quotient.operands.text(displacement_final_t, 1),
+               quotient.result + " m foap");
         results::put(out, "lcg_final_foap_m", lcg_final_foap_m);
         return;
     }
@@ -49,15 +49,15 @@ void TrimSolver::stage_lcg()
         const Space& space = question.spaces.front();
         programme = "single space";
         lcg_final_foap_m = checked_div(M0 + load_total_t * space.lcg_foap_m, displacement_final_t, "the final LCG");
-        const Shown terms = shown_for(
+        const PrintedLine terms = printed_line(
             [&](const Shown& p) {
                 return (p(M0, 1) + p(load_total_t, 1) * p(space.lcg_foap_m, 2)) / p(displacement_final_t, 1);
             },
             *lcg_final_foap_m, 3);
         s.line("All of it into " + space.name,
-               "(" + terms.text(M0, 1) + " + " + terms.text(load_total_t, 1) + " x " + terms.text(space.lcg_foap_m, 2) +
-                   ") / " + terms.text(displacement_final_t, 1),
-               "LCG_final " + fixed(*lcg_final_foap_m, 3) + " m foap");
+               "(" + terms.operands.text(M0, 1) + " + " + terms.operands.text(load_total_t, 1) + " x " +
+                   terms.operands.text(space.lcg_foap_m, 2) + ") / " + terms.operands.text(displacement_final_t, 1),
+               "LCG_final " + terms.result + " m foap");
         placements = {{space.name, space.lcg_foap_m, load_total_t}};
         space_results();
         return;
@@ -87,15 +87,15 @@ void TrimSolver::stage_lcg()
     const double need = displacement_final_t * *lcg_final_foap_m - M0;
     const int w_decimals = factor_decimals(*lcg_final_foap_m, 1, 1);
     const int lcg_decimals = factor_decimals(displacement_final_t, 1, 3);
-    const Shown terms = shown_for(
+    const PrintedLine terms = printed_line(
         [&](const Shown& p) {
             return p(displacement_final_t, w_decimals) * p(*lcg_final_foap_m, lcg_decimals) - p(M0, 1);
         },
         need, 1);
     s.line("Moment the new weight must supply = W_final x LCG_final - known moment",
-           terms.text(displacement_final_t, w_decimals) + " x " + terms.text(*lcg_final_foap_m, lcg_decimals) +
-               " - " + terms.text(M0, 1),
-           fixed(need, 1) + " t m");
+           terms.operands.text(displacement_final_t, w_decimals) + " x " +
+               terms.operands.text(*lcg_final_foap_m, lcg_decimals) + " - " + terms.operands.text(M0, 1),
+           terms.result + " t m");
     place_load(s, need);
 }
 
@@ -163,28 +163,28 @@ void TrimSolver::place_load(Stage& s, double need)
         s.line("X = (moment - total x lcg2) / (lcg1 - lcg2)",
                "(" + fixed(need, factor_decimals(1.0 / across, 2, 1)) + " - " +
                    fixed(load_total_t, factor_decimals(b.lcg_foap_m / across, 2, 1)) + " x " + fixed(b.lcg_foap_m, 2) +
-                   ") / (" +
-                   fixed(a.lcg_foap_m, 2) + " - " + fixed(b.lcg_foap_m, 2) + ")",
-               fixed(x, 2) + " t in " + a.name);
-        const Shown rest = shown_for([&](const Shown& p) { return p(load_total_t, 2) - p(x, 2); }, y, 2);
-        s.line(b.name, rest.text(load_total_t, 2) + " - " + rest.text(x, 2), fixed(y, 2) + " t");
+                   ") / (" + fixed(a.lcg_foap_m, 2) + " - " + fixed(b.lcg_foap_m, 2) + ")",
+               rounded_true(x, 2).text + " t in " + a.name);
+        const PrintedLine rest = printed_line([&](const Shown& p) { return p(load_total_t, 2) - p(x, 2); }, y, 2);
+        s.line(b.name, rest.operands.text(load_total_t, 2) + " - " + rest.operands.text(x, 2), rest.result + " t");
         if (x < 0 || y < 0) {
             s.note("One space comes out negative: the required LCG cannot be reached with these two spaces.");
         }
         load_position_foap_m = need / load_total_t;
-        const Shown quotient =
-            shown_for([&](const Shown& p) { return p(need, 1) / p(load_total_t, 1); }, *load_position_foap_m, 2);
+        const PrintedLine quotient = printed_line([&](const Shown& p) { return p(need, 1) / p(load_total_t, 1); },
+                                                  *load_position_foap_m, 2);
         s.line("LCG of the cargo as a whole = moment / weight",
-               quotient.text(need, 1) + " / " + quotient.text(load_total_t, 1),
-               fixed(*load_position_foap_m, 2) + " m foap");
+               quotient.operands.text(need, 1) + " / " + quotient.operands.text(load_total_t, 1),
+               quotient.result + " m foap");
         programme += " split";
         placements = {{a.name, a.lcg_foap_m, x}, {b.name, b.lcg_foap_m, y}};
     } else {
         load_position_foap_m = need / load_total_t;
-        const Shown quotient =
-            shown_for([&](const Shown& p) { return p(need, 1) / p(load_total_t, 1); }, *load_position_foap_m, 2);
-        s.line("Position = moment / weight", quotient.text(need, 1) + " / " + quotient.text(load_total_t, 1),
-               fixed(*load_position_foap_m, 2) + " m foap");
+        const PrintedLine quotient = printed_line([&](const Shown& p) { return p(need, 1) / p(load_total_t, 1); },
+                                                  *load_position_foap_m, 2);
+        s.line("Position = moment / weight",
+               quotient.operands.text(need, 1) + " / " + quotient.operands.text(load_total_t, 1),
+               quotient.result + " m foap");
         s.note("The position is ill conditioned: 0.01 m on either LCG moves it by about " +
                fixed(std::fabs(displacement_final_t * 0.01 / load_total_t), 2) + " m. LCGs are carried unrounded.");
         programme += " position";
@@ -197,11 +197,11 @@ void TrimSolver::place_load(Stage& s, double need)
             completed += p.w_t * p.lcg_foap_m;
         }
     }
-    const Shown check = shown_for([&](const Shown& p) { return p(completed, 1) / p(displacement_final_t, 1); },
-                                  completed / displacement_final_t, 3);
+    const PrintedLine check = printed_line([&](const Shown& p) { return p(completed, 1) / p(displacement_final_t, 1); },
+                                           completed / displacement_final_t, 3);
     s.line("Check: LCG_final from the completed table",
-           check.text(completed, 1) + " / " + check.text(displacement_final_t, 1),
-           fixed(completed / displacement_final_t, 3) + " m foap");
+           check.operands.text(completed, 1) + " / " + check.operands.text(displacement_final_t, 1),
+           check.result + " m foap");
     printed_chain(s);
     space_results();
 }
@@ -252,9 +252,10 @@ void TrimSolver::stage_bg()
     const double bg = lcb - *lcg_final_foap_m;
     const char* side = bg > 1e-9 ? "G abaft B, by the stern" : bg < -1e-9 ? "G forward of B, by the head"
                                                                            : "G under B, even keel";
-    const Shown difference = shown_for([&](const Shown& p) { return p(lcb, 4) - p(*lcg_final_foap_m, 4); }, bg, 4);
-    s.line("BG = LCB - LCG", difference.text(lcb, 4) + " - " + difference.text(*lcg_final_foap_m, 4),
-           signed_fixed(bg, 4) + " m (" + side + ")");
+    const PrintedLine difference = printed_line([&](const Shown& p) { return p(lcb, 4) - p(*lcg_final_foap_m, 4); }, bg,
+                                                4, true);
+    s.line("BG = LCB - LCG", difference.operands.text(lcb, 4) + " - " + difference.operands.text(*lcg_final_foap_m, 4),
+           difference.result + " m (" + side + ")");
     results::put(out, "bg_m", bg);
 }
 
@@ -300,22 +301,23 @@ void TrimSolver::stage_trim()
     const double bg = *h.lcb_foap_m - *lcg_final_foap_m;
     trim_final_cm = displacement_final_t * bg / *h.mctc_tm_per_cm;
     const double t = *trim_final_cm / 100.0;
-    const Shown terms = shown_for(
+    const PrintedLine terms = printed_line(
         [&](const Shown& p) { return p(displacement_final_t, 1) * p(bg, 4) / p(*h.mctc_tm_per_cm, 2); }, *trim_final_cm,
-        2);
+        2, true);
     s.line("trim_final = W x BG / MCTC",
-           terms.text(displacement_final_t, 1) + " x " + terms.signed_text(bg, 4) + " / " +
-               terms.text(*h.mctc_tm_per_cm, 2),
-           signed_fixed(*trim_final_cm, 2) + " cm = " + signed_fixed(t, 3) + " m (" + direction_words(t) + ")");
+           terms.operands.text(displacement_final_t, 1) + " x " + terms.operands.signed_text(bg, 4) + " / " +
+               terms.operands.text(*h.mctc_tm_per_cm, 2),
+           terms.result + " cm = " + signed_fixed(t, 3) + " m (" + direction_words(t) + ")");
     results::put(out, "trim_final_cm", trim_final_cm);
     results::put(out, "trim_final_m", t);
     results::put(out, "trim_direction", direction_words(t));
     if (trim_initial_m) {
         const double change = t - *trim_initial_m;
-        const Shown difference = shown_for([&](const Shown& p) { return p(t, 3) - p(*trim_initial_m, 3); }, change, 3);
+        const PrintedLine difference = printed_line([&](const Shown& p) { return p(t, 3) - p(*trim_initial_m, 3); },
+                                                    change, 3, true);
         s.line("Change of trim = trim_final - trim_initial",
-               difference.signed_text(t, 3) + " - " + difference.signed_text(*trim_initial_m, 3),
-               signed_fixed(change, 3) + " m = " + signed_fixed(change * 100.0, 1) + " cm" +
+               difference.operands.signed_text(t, 3) + " - " + difference.operands.signed_text(*trim_initial_m, 3),
+               difference.result + " m = " + signed_fixed(change * 100.0, 1) + " cm" +
                    (change > 0 ? " (by the stern)" : " (by the head)"));
         results::put(out, "change_of_trim_m", change);
         results::put(out, "change_of_trim_cm", change * 100.0);
@@ -346,19 +348,25 @@ void TrimSolver::stage_apportion()
     const double tf = t * (lbp_m - lcf) / lbp_m;
     draught_aft_final_m = tmd + ta;
     draught_fwd_final_m = tmd - tf;
-    const Shown aft = shown_for([&](const Shown& p) { return p(t, 4) * p(lcf, 3) / lbp_m; }, ta, 4);
-    s.line("Trim aft = trim x LCF / LBP", aft.signed_text(t, 4) + " x " + aft.text(lcf, 3) + " / " + fixed(lbp_m, 2),
-           signed_fixed(ta, 4) + " m");
-    const Shown fwd = shown_for([&](const Shown& p) { return p(t, 4) * p(lbp_m - lcf, 3) / lbp_m; }, tf, 4);
+    const PrintedLine aft = printed_line([&](const Shown& p) { return p(t, 4) * p(lcf, 3) / lbp_m; }, ta, 4, true);
+    s.line("Trim aft = trim x LCF / LBP",
+           aft.operands.signed_text(t, 4) + " x " + aft.operands.text(lcf, 3) + " / " + fixed(lbp_m, 2),
+           aft.result + " m");
+    const PrintedLine fwd = printed_line([&](const Shown& p) { return p(t, 4) * p(lbp_m - lcf, 3) / lbp_m; }, tf, 4,
+                                         true);
     s.line("Trim fwd = trim x (LBP - LCF) / LBP",
-           fwd.signed_text(t, 4) + " x " + fwd.text(lbp_m - lcf, 3) + " / " + fixed(lbp_m, 2),
-           signed_fixed(tf, 4) + " m");
-    const Shown draught_aft = shown_for([&](const Shown& p) { return p(tmd, 4) + p(ta, 4); }, *draught_aft_final_m, 4);
-    s.line("Draught aft = TMD + trim aft", draught_aft.text(tmd, 4) + " " + draught_aft.signed_text(ta, 4),
-           fixed(*draught_aft_final_m, 4) + " m");
-    const Shown draught_fwd = shown_for([&](const Shown& p) { return p(tmd, 4) - p(tf, 4); }, *draught_fwd_final_m, 4);
-    s.line("Draught fwd = TMD - trim fwd", draught_fwd.text(tmd, 4) + " - " + draught_fwd.signed_text(tf, 4),
-           fixed(*draught_fwd_final_m, 4) + " m");
+           fwd.operands.signed_text(t, 4) + " x " + fwd.operands.text(lbp_m - lcf, 3) + " / " + fixed(lbp_m, 2),
+           fwd.result + " m");
+    const PrintedLine draught_aft = printed_line([&](const Shown& p) { return p(tmd, 4) + p(ta, 4); },
+                                                 *draught_aft_final_m, 4);
+    s.line("Draught aft = TMD + trim aft",
+           draught_aft.operands.text(tmd, 4) + " " + draught_aft.operands.signed_text(ta, 4),
+           draught_aft.result + " m");
+    const PrintedLine draught_fwd = printed_line([&](const Shown& p) { return p(tmd, 4) - p(tf, 4); },
+                                                 *draught_fwd_final_m, 4);
+    s.line("Draught fwd = TMD - trim fwd",
+           draught_fwd.operands.text(tmd, 4) + " - " + draught_fwd.operands.signed_text(tf, 4),
+           draught_fwd.result + " m");
     results::put(out, "trim_aft_m", std::fabs(ta));
     results::put(out, "trim_fwd_m", std::fabs(tf));
     results::put(out, "draught_aft_final_m", draught_aft_final_m);
