@@ -290,7 +290,10 @@ std::string carried_figure_text(double full, int shown_decimals, double carried,
     return long_text + " -> " + short_text + (unit.empty() ? "" : " " + unit) + " (" + carried_text + " carried)";
 }
 
-RoundedTrue rounded_true(double x, int decimals, bool sign) { return rounded_true(x, decimals, decimals - 1, sign); }
+RoundedTrue rounded_true(double x, int decimals, bool sign)
+{
+    return rounded_true(x, decimals, decimals == 4 ? 3 : decimals, sign);
+}
 
 RoundedTrue rounded_true(double x, int decimals, int shown, bool sign)
 {
@@ -300,7 +303,7 @@ RoundedTrue rounded_true(double x, int decimals, int shown, bool sign)
         return std::strtod(rounded_text(text, d).c_str(), nullptr) == std::strtod(write(d).c_str(), nullptr);
     };
     const std::string text = write(decimals);
-    if (!std::isfinite(x) || shown < 1 || shown >= decimals || reads_as(text, shown)) {
+    if (!std::isfinite(x) || shown < 0 || shown >= decimals || reads_as(text, shown)) {
         return {text, decimals};
     }
     for (int d = decimals + 1; d <= 8; ++d) {
@@ -453,6 +456,13 @@ PrintedLine printed_line(const std::function<double(const Shown&)>& worked, doub
                          bool sign)
 {
     RoundedTrue text = rounded_true(result, result_decimals, sign);
+    return {shown_for(worked, result, text.decimals), std::move(text.text)};
+}
+
+PrintedLine printed_line(const std::function<double(const Shown&)>& worked, double result, int result_decimals,
+                         int shown, bool sign)
+{
+    RoundedTrue text = rounded_true(result, result_decimals, shown, sign);
     return {shown_for(worked, result, text.decimals), std::move(text.text)};
 }
 

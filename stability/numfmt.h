@@ -68,13 +68,14 @@ std::string carried_figure_text(double full, int shown_decimals, double carried,
 
 /// A line's result as printed: the figure at `decimals`, and its decimals.
 /// Where that text, rounded again to the `shown` decimals the figure is given
-/// at (one fewer unless said), would read as another figure than the value
-/// rounded once there (0.291457 at four is 0.2915, which reads 0.292 at three
-/// for the figure's 0.291), the figure is written longer, at the fewest
-/// further decimals whose own rounding reads true, with that rounding beside
-/// it: "0.29146 -> 0.291". `decimals` is then the longer text's, the
-/// decimals the line's operands are to be worked to. A figure printed at one
-/// decimal is given at one, so is never written so.
+/// at, would read as another figure than the value rounded once there
+/// (0.291457 at four is 0.2915, which reads 0.292 at three for the figure's
+/// 0.291), the figure is written longer, at the fewest further decimals whose
+/// own rounding reads true, with that rounding beside it: "0.29146 -> 0.291".
+/// `decimals` is then the longer text's, the decimals the line's operands are
+/// to be worked to. Unless said, a figure worked to four decimals (a length,
+/// a lever, a KG) is given at three, and any other at the decimals it is
+/// printed at, so is never written so.
 struct RoundedTrue {
     std::string text;
     int decimals = 0;
@@ -140,6 +141,10 @@ struct PrintedLine {
 };
 PrintedLine printed_line(const std::function<double(const Shown&)>& worked, double result, int result_decimals,
                          bool sign = false);
+/// The same for a figure given at `shown` decimals (an MCTC worked to three
+/// and given at two).
+PrintedLine printed_line(const std::function<double(const Shown&)>& worked, double result, int result_decimals,
+                         int shown, bool sign);
 
 /// a / b, refusing a zero divisor or a non-finite quotient with an
 /// ArithmeticError: "{what} cannot be formed: the figures divide by zero"

@@ -139,7 +139,9 @@ std::optional<std::string> read_off(const std::string& result, double value, int
     if (printed <= decimals || round_half_up(value, printed) != longer) {
         return std::nullopt;
     }
-    if (m[3].matched) {
+    // A shorter form at no fewer decimals than the answer is what the line
+    // gives the candidate; one coarser than the answer leaves the longer.
+    if (m[3].matched && m[5].length() >= decimals + 1) {
         return fixed(std::stod(m[4].str()), decimals);
     }
     return fixed(round_half_up(longer, decimals), decimals);

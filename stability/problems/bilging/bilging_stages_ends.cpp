@@ -226,7 +226,8 @@ std::optional<double> BilgingSolver::stage_end_mctc(const EndLever& end)
             mctc = displacement_t * gml / (100.0 * length_m);
             m.line("GM_L = KM_L - KG", fix(kml, 4) + " - " + fix(*question.kg_m, 3), fix(gml, 4) + " m");
             const PrintedLine mctc_product = printed_line(
-                [&](const Shown& p) { return p(displacement_t, 1) * p(gml, 4) / (100.0 * length_m); }, *mctc, 3);
+                [&](const Shown& p) { return p(displacement_t, 1) * p(gml, 4) / (100.0 * length_m); }, *mctc, 3, 2,
+                false);
             m.line("MCTC = W x GM_L / (100 L)",
                    mctc_product.operands.text(displacement_t, 1) + " x " + mctc_product.operands.text(gml, 4) +
                        " / (100 x " + gen(length_m) + ")",
@@ -269,7 +270,8 @@ bool BilgingSolver::stage_end_trim(const EndLever& end, std::optional<double> mc
     const double D2 = k.draught_final_m;
     const double cot = tm / *mctc;
     const double t = (forward ? -cot : cot) / 100.0;
-    const PrintedLine cot_quotient = printed_line([&](const Shown& p) { return p(tm, 1) / p(*mctc, 3); }, cot, 2);
+    const PrintedLine cot_quotient = printed_line([&](const Shown& p) { return p(tm, 1) / p(*mctc, 3); }, cot, 2, 1,
+                                                  false);
     t_stage.line("COT = trimming moment / MCTC",
                  cot_quotient.operands.text(tm, 1) + " / " + cot_quotient.operands.text(*mctc, 3),
                  cot_quotient.result + " cm = " + fix(cot / 100.0, 4) + " m " + direction);
@@ -566,8 +568,9 @@ void BilgingSolver::stage_side_list(const Compartment& c, double bb1)
     // Nothing floods a space of permeability nought: it spans nothing.
     const std::string why = c.mu() == 0.0 ? "nothing floods" : "the compartment spans her breadth";
     ls.line("List", "",
-            upright ? fix(0.0, 3) + " degrees: " + why + ", so she stays upright"
-                    : rounded_true(theta, 3).text + " degrees to " + side + (c.side ? "" : " (side assumed)"));
+            upright
+                ? fix(0.0, 3) + " degrees: " + why + ", so she stays upright"
+                : rounded_true(theta, 3, 2, false).text + " degrees to " + side + (c.side ? "" : " (side assumed)"));
     if (theta > 15.0) {
         ls.note("Beyond about 15 degrees the small-angle list formula is approximate.");
     }

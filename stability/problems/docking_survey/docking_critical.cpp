@@ -87,7 +87,7 @@ void DockSolver::stage_p()
         [&](const Shown& p) {
             return p(std::abs(trim_cm), trim_decimals) * p(*afloat.mctc_tm_per_cm, mctc_decimals) / p(*arm, 3);
         },
-        *p_force_t, 2);
+        *p_force_t, 2, 1, false);
     st.line("P = trim_cm x MCTC / lever",
             p_terms.operands.text(std::abs(trim_cm), trim_decimals) + " x " +
                 p_terms.operands.text(*afloat.mctc_tm_per_cm, mctc_decimals) + " / " + p_terms.operands.text(*arm, 3),

@@ -106,7 +106,7 @@ void DockSolver::stage_p_max()
         [&](const Shown& p) {
             return p(*loss_allowed_m, loss_decimals) * p(*afloat.displacement_t, 1) / p(*km_used_m, 3);
         },
-        *p_force_t, 2);
+        *p_force_t, 2, 1, false);
     st.line("P = loss x W / KM",
             p_terms.operands.text(*loss_allowed_m, loss_decimals) + " x " +
                 p_terms.operands.text(*afloat.displacement_t, 1) + " / " + p_terms.operands.text(*km_used_m, 3),
@@ -193,7 +193,8 @@ void DockSolver::stage_max_trim()
     max_trim_cm = *p_force_t * *arm / *afloat.mctc_tm_per_cm;
     st.line("Lever", "", lever_words);
     const PrintedLine trim_terms = printed_line(
-        [&](const Shown& p) { return p(*p_force_t, 2) * p(*arm, 3) / p(*afloat.mctc_tm_per_cm, 2); }, *max_trim_cm, 2);
+        [&](const Shown& p) { return p(*p_force_t, 2) * p(*arm, 3) / p(*afloat.mctc_tm_per_cm, 2); }, *max_trim_cm, 2,
+        1, false);
     st.line("trim = P x lever / MCTC",
             trim_terms.operands.text(*p_force_t, 2) + " x " + trim_terms.operands.text(*arm, 3) + " / " +
                 trim_terms.operands.text(*afloat.mctc_tm_per_cm, 2),
@@ -278,7 +279,7 @@ void DockSolver::stage_transfer()
         [&](const Shown& p) {
             return p(std::abs(change), cot_decimals) * p(*afloat.mctc_tm_per_cm, mctc_decimals) / p(d, 3);
         },
-        w_t, 2);
+        w_t, 2, 1, false);
     st.line("w = COT_cm x MCTC / d",
             w_terms.operands.text(std::abs(change), cot_decimals) + " x " +
                 w_terms.operands.text(*afloat.mctc_tm_per_cm, mctc_decimals) + " / " + w_terms.operands.text(d, 3),

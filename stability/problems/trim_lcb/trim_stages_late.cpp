@@ -164,7 +164,7 @@ void TrimSolver::place_load(Stage& s, double need)
                "(" + fixed(need, factor_decimals(1.0 / across, 2, 1)) + " - " +
                    fixed(load_total_t, factor_decimals(b.lcg_foap_m / across, 2, 1)) + " x " + fixed(b.lcg_foap_m, 2) +
                    ") / (" + fixed(a.lcg_foap_m, 2) + " - " + fixed(b.lcg_foap_m, 2) + ")",
-               rounded_true(x, 2).text + " t in " + a.name);
+               rounded_true(x, 2, 1, false).text + " t in " + a.name);
         const PrintedLine rest = printed_line([&](const Shown& p) { return p(load_total_t, 2) - p(x, 2); }, y, 2);
         s.line(b.name, rest.operands.text(load_total_t, 2) + " - " + rest.operands.text(x, 2), rest.result + " t");
         if (x < 0 || y < 0) {
