@@ -201,12 +201,25 @@ TEST(Bilging, LostVolumeWhenTheBoxIsNotFullyDescribed)
     const Json& s = stage_ref(r, "lost");
     EXPECT_EQ(s["lines"][0]["expression"], "0.600000 x 20 x 20 x (4.000 - 0)");
     EXPECT_DOUBLE_EQ(r["lost_volume_m3"].get<double>(), 0.6 * 20 * 20 * 4);
-    EXPECT_TRUE(has_note(s, "The ship's length is not stated, so the sinkage cannot be found."));
+    EXPECT_TRUE(has_note(s, "The ship's length (length_m) is not stated, so the sinkage cannot be found; only the "
+                            "volume of lost buoyancy is worked."));
 
-    given.erase("draught_m");
-    const Json skipped = solve("P-BILGE-MID", given);
-    EXPECT_TRUE(stage_ref(skipped, "lost")["skipped"].get<bool>());
-    EXPECT_EQ(skipped["programme"], "midship");
+    // No volume is lost below a waterline no draught gives, nor across a
+    // space whose breadth is the box's when the box's is not stated.
+    Json no_draught = given;
+    no_draught.erase("draught_m");
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", no_draught), ValueError,
+                         "draught_m is not stated, and the volume of lost buoyancy cannot be worked without it");
+    Json no_breadth = given;
+    no_breadth.erase("breadth_m");
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", no_breadth), ValueError,
+                         "breadth_m is not stated, and the volume of lost buoyancy of a space her full breadth cannot "
+                         "be worked without it");
+    // A space of its own breadth loses its volume all the same.
+    no_breadth["compartment"]["breadth_m"] = 10.0;
+    const Json narrow = solve("P-BILGE-MID", no_breadth);
+    EXPECT_DOUBLE_EQ(narrow["lost_volume_m3"].get<double>(), 0.6 * 20 * 10 * 4);
+    EXPECT_TRUE(has_note(stage_ref(narrow, "lost"), "The box's breadth (breadth_m) is not stated"));
 }
 
 // ---------------------------------------------------------------------------
@@ -611,12 +624,15 @@ TEST(Bilging, TheTankProgrammeRefusesWhatItCannotWork)
 {
     const Json base = {{"length_m", 100.0}, {"breadth_m", 16.0}, {"draught_m", 5.0}, {"kg_m", 6.0}};
     EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", with(base, "db_tank", {{"length_m", 20.0}})), ValueError,
-                         "the double bottom tank needs its length and height");
+                         "db_tank.height_m is not stated, and the filling of a double bottom tank cannot be worked "
+                         "without it");
     EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", with(base, "db_tank", {{"height_m", 1.2}})), ValueError,
-                         "the double bottom tank needs its length and height");
+                         "db_tank.length_m is not stated, and the filling of a double bottom tank cannot be worked "
+                         "without it");
     Json no_kg = with(base, "db_tank", {{"length_m", 20.0}, {"height_m", 1.2}});
     no_kg.erase("kg_m");
-    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", no_kg), ValueError, "the ballast programme needs L, B, draught and KG");
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", no_kg), ValueError,
+                         "kg_m is not stated, and the filling of a double bottom tank cannot be worked without it");
     Json deep_ullage = with(base, "db_tank", {{"length_m", 20.0}, {"height_m", 1.2}});
     deep_ullage["ullage_m"] = 1.2;
     EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", deep_ullage), ValueError,
