@@ -314,10 +314,25 @@ void BilgingSolver::programme_cases()
     given::require(question.given_map, CASE_BOX);
     // A figure one case states and another does not: the other works the
     // compartment's or the question's, and says so.
+    // A figure is one under any of its names.
+    auto states_figure = [](const Json& case_map, const std::string& key) {
+        if (case_map.contains(key)) {
+            return true;
+        }
+        for (const given::FigureDef* row : given::figures_named(given::lower(key), false)) {
+            if (given::key_of(case_map, *row)) {
+                return true;
+            }
+        }
+        return false;
+    };
     std::vector<std::string> case_keys;
     for (const auto& [letter, case_map] : question.cases) {
         for (const auto& [key, value] : case_map.items()) {
-            if (std::find(case_keys.begin(), case_keys.end(), key) == case_keys.end()) {
+            const bool listed = std::any_of(case_keys.begin(), case_keys.end(), [&](const std::string& seen) {
+                return seen == key || states_figure(Json{{seen, true}}, key);
+            });
+            if (!listed) {
                 case_keys.push_back(key);
             }
         }
@@ -348,7 +363,7 @@ void BilgingSolver::programme_cases()
         }
         ++worked;
         for (const std::string& key : case_keys) {
-            if (!case_map.contains(key) && key != "bilged") {
+            if (!states_figure(case_map, key) && key != "bilged") {
                 raised.push_back(std::string("Case (") + letter + ") does not state " + key +
                                  ", as another case does; the compartment's or the question's figure is worked.");
             }
