@@ -20,6 +20,11 @@ const char* const REFUSED_UNNAMED =
 const char* const WORKED_WITHOUT =
     "left out, it is worked as nothing or as a default no note names, and the answer changes";
 
+// The last of a question's lettered cases left out: what remains is a
+// question of fewer cases, which nothing in it tells from one stated so.
+const char* const LAST_CASE =
+    "the last lettered case left out leaves a question of fewer cases, which nothing stated tells from one asked so";
+
 const char* const PAST_HER_ENDS = "past her ends";
 // A stated draught the route works from without publishing it as the
 // condition's: judged only where her table stops, not against her depth.
@@ -42,28 +47,7 @@ const std::vector<Exemption>& exemptions()
          "aft_mast.foap_m aft_mast.height_above_keel_m fore_mast fore_mast.foap_m "
          "fore_mast.height_above_keel_m method water_rd tpc_t_per_cm lcf_amidships",
          WORKED_WITHOUT},
-        {"P-BILGE-END", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.position mctc_tm_per_cm mctc_sw_tm_per_cm "
-         "compartment.flat_height_m compartment.cargo_rd compartment.stowage_factor_m3_per_t heel_deg",
-         WORKED_WITHOUT},
-        {"P-BILGE-FLAT", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.flat_height_m compartment.extent "
-         "compartment.tank_top_m compartment case_a case_a.flat_height_m case_b case_b.flat_height_m "
-         "case_c case_a.draught_m case_b.draught_m compartment.cargo_rd "
-         "compartment.stowage_factor_m3_per_t compartment.compartment_height_m heel_deg "
-         "case_b.permeability",
-         WORKED_WITHOUT},
-        {"P-BILGE-MID", DROPPED, "db_tank.length_m db_tank.height_m", REFUSED_UNNAMED},
-        {"P-BILGE-MID", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m heel_deg compartment.cargo_rd "
-         "compartment.stowage_factor_m3_per_t compartment.breadth_m db_tank ullage_m "
-         "compartment.tank_top_m compartment.bilged",
-         WORKED_WITHOUT},
-        {"P-BILGE-SIDE", DROPPED,
-         "length_m breadth_m draught_m kg_m centreline_bulkhead water_depth_m compartment.tank_top_m "
-         "compartment.to_deck compartment.cargo_rd compartment.stowage_factor_m3_per_t "
-         "longitudinal_bulkheads_from_side_m",
-         WORKED_WITHOUT},
+        {"P-BILGE-FLAT", DROPPED, "case_b case_c", LAST_CASE},
         {"P-DOCK", DROPPED,
          "draught_fwd_m draught_aft_m kg_m heel_deg fsm_tm km_note displacement_t trim_by_stern_m "
          "discharge discharge.lcg_foap_m weights weights[].name weights[].lcg_foap_m weights[].kg_m "
@@ -187,11 +171,6 @@ const std::vector<Exemption>& exemptions()
         {"P-MAXLIST", DROPPED,
          "stow_kg_m operation max_list_deg kg_m breadth_m initial_list_deg box_length_m box_breadth_m km_m "
          "n_lifts",
-         WORKED_WITHOUT},
-        {"P-PERMEABILITY", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.cargo_rd "
-         "compartment.stowage_factor_m3_per_t cargo_rd stowage_factor_m3_per_t solid_factor_dp "
-         "cargo.stowage_factor_m3_per_t",
          WORKED_WITHOUT},
         {"P-ROLL-RO", DROPPED, "km_m km_constant water_rd deck.water_rd centreline_bulkhead", WORKED_WITHOUT},
         {"P-SIMPSON", DROPPED, "displacement_t", WORKED_WITHOUT},

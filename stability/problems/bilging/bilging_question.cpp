@@ -24,6 +24,9 @@ constexpr given::Route SPACE = {"the bilging of the compartment", SPACE_NEEDS};
 constexpr given::Need SIDE_SPACE_NEEDS[] = {
     {{&figures::bilging_space_breadth, &figures::bilging_space_inboard, &figures::bilging_space_breadth_named}}};
 constexpr given::Route SIDE_SPACE = {"the list from bilging a side compartment", SIDE_SPACE_NEEDS};
+constexpr given::Need END_SPACE_NEEDS[] = {{{&figures::bilging_space_position, &figures::bilging_space_end}}};
+constexpr given::Route END_SPACE = {"the trim from bilging an end compartment", END_SPACE_NEEDS};
+constexpr given::Need BOX_BREADTH_NEEDS[] = {{{&figures::bilging_breadth}}};
 
 // The name the question gives the space's mapping.
 std::string space_key(const Json& gq, bool own)
@@ -124,7 +127,7 @@ void require_positive(std::optional<double> x, const char* what, const char* uni
 
 /// The floor, the cap and their words of the compartment mapping `c` in
 /// the question `gq`: over a flat or a tank top, under one, or full depth.
-void compartment_extent(const Json& c, const Json& gq, Compartment& out)
+void compartment_extent(const Json& c, const Json& gq, Compartment& out, std::vector<std::string>& raised)
 {
     auto flat = num(c, figures::bilging_flat);
     if (!flat) {
@@ -157,23 +160,38 @@ void compartment_extent(const Json& c, const Json& gq, Compartment& out)
                        is_set(c, figures::bilging_to_deck) || is_set(c, figures::bilging_tank_top_to_deck) ||
                        is_set(gq, figures::bilging_tank_top_to_deck) || flat_below;
     const bool full_depth = is_set(c, figures::bilging_full_depth) || is_set(gq, figures::bilging_full_depth_stated);
+    // Where nothing says which side of a flat or tank top the space lies,
+    // or nothing bounds it at all, the reading taken is said to be assumed.
+    const bool placed = above || any_of_words(extent, {"below", "under", "beneath", "double bottom", "tank"});
     if (!full_depth && flat && above) {
         out.floor_m = *flat;
         out.extent_words = "above a watertight flat " + gen(*flat) + " m above the keel, open to the waterline";
     } else if (!full_depth && flat) {
         out.top_m = flat;
         out.extent_words = "below a watertight flat " + gen(*flat) + " m above the keel";
+        if (!placed) {
+            raised.push_back("Nothing states whether the space lies above or below the flat at " + gen(*flat) +
+                             " m; it is assumed to lie below it, from the keel up to the flat.");
+        }
     } else if (!full_depth && tank_top && above) {
         out.floor_m = *tank_top;
         out.extent_words = "from the tank top " + gen(*tank_top) + " m above the keel up to the waterline";
     } else if (!full_depth && tank_top) {
         out.top_m = tank_top;
         out.extent_words = "the tank itself, keel to tank top " + gen(*tank_top) + " m";
+        if (!placed) {
+            raised.push_back("Nothing states whether the space lies above or below the tank top at " +
+                             gen(*tank_top) + " m; the tank itself, below it, is assumed bilged.");
+        }
     } else if (!full_depth && height) {
         out.top_m = height;
         out.extent_words = gen(*height) + " m high from the keel, capped by a watertight flat";
     } else {
         out.extent_words = "full depth, keel to waterline";
+        if (!full_depth) {
+            raised.push_back("No flat, tank top or height bounds the space; it is assumed to run full depth, from "
+                             "the keel up to the waterline.");
+        }
     }
 }
 
@@ -491,6 +509,12 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
     } else if (word_starts_with(words, "aft") || word_starts_with(words, "after")) {
         out.kind = "aft";
     }
+    if (out.kind == "midship" && problem == END_ID && trimmed_words.empty()) {
+        // An end compartment bilged at neither end named: which end trims her
+        // down cannot be told.
+        given::refuse_missing(END_SPACE_NEEDS[0], END_SPACE, space_key(gq, own), std::nullopt,
+                              "compartment_position or compartment_end");
+    }
     if (out.kind == "side") {
         const std::string where = (side_value.is_string() ? side_text : std::string()) + " " + words;
         if (given::contains(where, "port")) {
@@ -523,18 +547,23 @@ std::optional<Compartment> Question::compartment(const Json& gq, const Json* ext
         } else if (breadth) {
             out.breadth_m = breadth;
             out.breadth_words = gen(*breadth) + " m from the side";
+        } else if (centreline) {
+            given::refuse_missing(BOX_BREADTH_NEEDS[0], SIDE_SPACE, {}, std::nullopt,
+                                  "a breadth of the space itself, to halve at the centreline bulkhead");
         } else {
             given::refuse_missing(SIDE_SPACE_NEEDS[0], SIDE_SPACE, space_key(gq, own), std::nullopt,
-                                  "a centreline bulkhead to make it half her breadth");
+                                  "longitudinal_bulkheads_from_side_m, nor centreline_bulkhead to make it half her "
+                                  "breadth");
         }
     } else if (breadth) {
         out.breadth_m = breadth;
     } else {
         out.breadth_words = "full breadth";
+        raised.push_back("No breadth is stated for the space; it is assumed to run the full breadth of the box.");
     }
 
     // 8 to 10. The vertical extent.
-    compartment_extent(c, gq, out);
+    compartment_extent(c, gq, out, raised);
 
     // 11, 12. The waterplane hint and the permeability.
     out.hint_intact = given::flag(c, figures::bilging_waterplane_intact);
@@ -567,6 +596,17 @@ Permeability Question::permeability(const Json& c, const Json& gq, std::vector<s
             p.source = "stated";
         }
         return p;
+    }
+    if (rd || sf) {
+        // A cargo stated by one of its two figures gives no permeability.
+        const std::string missing = rd ? "stowage factor (stowage_factor_m3_per_t)" : "relative density (cargo_rd)";
+        const std::string present = rd ? "relative density" : "stowage factor";
+        if (!stated) {
+            throw ValueError("the cargo's " + missing + " is not stated beside its " + present +
+                             ", and the permeability of a space filled with it cannot be worked without it");
+        }
+        raised.push_back("The cargo's " + missing + " is not stated beside its " + present +
+                         ", so the stated permeability " + gen(*stated) + " is used.");
     }
     Permeability p;
     if (stated) {

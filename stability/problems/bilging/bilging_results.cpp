@@ -6,6 +6,7 @@
 #include "stability/errors.h"
 #include "stability/figures/bilging.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/results.h"
 #include "stability/ship/ship.h"
@@ -19,6 +20,24 @@ namespace stability::problems::bilging {
 namespace {
 
 using results::Alias;
+
+// An intact double-bottom tank filled from the sea: the box and her KG, and
+// the tank's length and height (its breadth is the box's unless stated).
+constexpr given::Need BALLAST_NEEDS[] = {{{&figures::bilging_length}},
+                                         {{&figures::bilging_breadth}},
+                                         {{&figures::bilging_draught}},
+                                         {{&figures::bilging_kg}}};
+constexpr given::Route BALLAST = {"the filling of a double bottom tank", BALLAST_NEEDS};
+constexpr given::Need DB_TANK_NEEDS[] = {{{&figures::bilging_tank_length}}, {{&figures::bilging_tank_height}}};
+constexpr given::Route DB_TANK = {"the filling of a double bottom tank", DB_TANK_NEEDS};
+
+// Lettered cases: each sinks the box's waterplane from a draught.
+constexpr given::Need CASE_BOX_NEEDS[] = {{{&figures::bilging_length}}, {{&figures::bilging_breadth}}};
+constexpr given::Route CASE_BOX = {"the sinkage of each lettered case", CASE_BOX_NEEDS};
+constexpr given::Need CASE_DRAUGHT_NEEDS[] = {{{&figures::bilging_draught}}};
+constexpr given::Route CASE_DRAUGHT = {"the sinkage of each lettered case", CASE_DRAUGHT_NEEDS};
+constexpr given::Need CASE_SPACE_NEEDS[] = {{{&figures::bilging_space, &figures::bilging_space_length_stated}}};
+constexpr given::Route CASE_SPACE = {"the sinkage of each lettered case", CASE_SPACE_NEEDS};
 
 const std::vector<Alias>& output_aliases()
 {
@@ -127,14 +146,14 @@ double box_km(double draught, double B)
 void BilgingSolver::programme_ballast()
 {
     programme = "intact tank filled (added weight)";
-    if (!question.length_m || !question.breadth_m || !question.draught_m || !question.kg_m) {
-        throw ValueError("the ballast programme needs L, B, draught and KG");
-    }
+    given::require(question.given_map, BALLAST);
     const BallastTank tank = ballast_tank();
     stage_ballast_as_is();
     stage_ballast_full(tank);
     if (question.ullage_m) {
         stage_ballast_slack(tank);
+    } else {
+        working.stages().back().note("No ullage (ullage_m) is stated, so the tank is not worked slack.");
     }
 }
 
@@ -143,9 +162,7 @@ BilgingSolver::BallastTank BilgingSolver::ballast_tank() const
     const Json& tank = *question.tank;
     const auto l = given::num(tank, figures::bilging_tank_length);
     const auto h = given::num(tank, figures::bilging_tank_height);
-    if (!l || !h) {
-        throw ValueError("the double bottom tank needs its length and height");
-    }
+    given::require(tank, DB_TANK, given::key_of(question.given_map, figures::bilging_db_tank).value_or("db_tank"));
     auto bt = given::num(tank, figures::bilging_space_breadth);
     if (!bt || is_set(tank, figures::bilging_tank_full_breadth)) {
         bt = breadth_m;
@@ -295,12 +312,62 @@ void BilgingSolver::stage_ballast_slack(const BallastTank& tank)
 void BilgingSolver::programme_cases()
 {
     programme = "several cases";
+    given::require(question.given_map, CASE_BOX);
+    // A figure one case states and another does not: the other works the
+    // compartment's or the question's, and says so.
+    // A figure is one under any of its names.
+    auto states_figure = [](const Json& case_map, const std::string& key) {
+        if (case_map.contains(key)) {
+            return true;
+        }
+        for (const given::FigureDef* row : given::figures_named(given::lower(key), false)) {
+            if (given::key_of(case_map, *row)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::string> case_keys;
+    for (const auto& [letter, case_map] : question.cases) {
+        for (const auto& [key, value] : case_map.items()) {
+            const bool listed = std::any_of(case_keys.begin(), case_keys.end(), [&](const std::string& seen) {
+                return seen == key || states_figure(Json{{seen, true}}, key);
+            });
+            if (!listed) {
+                case_keys.push_back(key);
+            }
+        }
+    }
+    // The cases run from (a): a letter passed over is said so.
+    for (char letter = 'a'; !question.cases.empty() && letter < question.cases.back().first; ++letter) {
+        const bool stated = std::any_of(question.cases.begin(), question.cases.end(),
+                                        [&](const auto& entry) { return entry.first == letter; });
+        if (!stated) {
+            working.stages().back().note(std::string("No case (") + letter + ") is stated (case_" + letter +
+                                         "); the cases stated are worked.");
+        }
+    }
+    if (!question.draught_m) {
+        working.stages().back().note("The question states no draught of its own (draught_m); each case is worked at "
+                                     "the draught it states.");
+    }
+    int worked = 0;
     for (const auto& [letter, case_map] : question.cases) {
         const auto draught = case_draught(question, case_map);
         std::vector<std::string> raised;
         const auto c = question.compartment(question.given_map, &case_map, raised);
-        if (!c || !question.length_m || !question.breadth_m || !draught) {
+        if (!c) {
             continue;
+        }
+        if (!draught) {
+            given::refuse_missing(CASE_DRAUGHT_NEEDS[0], CASE_DRAUGHT, "case_" + std::string(1, letter));
+        }
+        ++worked;
+        for (const std::string& key : case_keys) {
+            if (!states_figure(case_map, key) && key != "bilged") {
+                raised.push_back(std::string("Case (") + letter + ") does not state " + key +
+                                 ", as another case does; the compartment's or the question's figure is worked.");
+            }
         }
         if (*draught <= 0.0 || (question.depth_m && *draught >= *question.depth_m)) {
             throw ValueError("case (" + std::string(1, letter) + "): a draught of " + gen(*draught) +
@@ -320,6 +387,9 @@ void BilgingSolver::programme_cases()
         results::put(out, "waterplane_" + x, k.holed() ? "lost" : "intact");
         s.result("sinkage_" + x + "_m", k.sinkage());
         s.result("draught_final_" + x + "_m", k.draught_final_m);
+    }
+    if (worked == 0) {
+        given::refuse_missing(CASE_SPACE_NEEDS[0], CASE_SPACE, {}, std::nullopt, "a length of the space in any case");
     }
 }
 

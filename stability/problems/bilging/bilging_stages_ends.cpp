@@ -174,6 +174,8 @@ std::optional<double> BilgingSolver::stage_end_mctc(const EndLever& end)
         }
         results::put(out, "mctc_sw_tm_per_cm", question.mctc_sw_tm_per_cm);
     } else {
+        m.note("No MCTC is stated (mctc_tm_per_cm, or mctc_sw_tm_per_cm for salt water), so it is formed from the "
+               "box's GM_L in the bilged condition.");
         const double kb = kb_table(m);
         double i_l = length_m * length_m * length_m * breadth_m / 12.0;
         if (holed) {
@@ -602,6 +604,8 @@ void BilgingSolver::stage_side_list(const Compartment& c, double bb1)
         ls.line("Clearance = depth of water - heeled draught", fix(*question.water_depth_m, 3) + " - " + fix(heeled, 4),
                 fix(clearance, 4) + " m" + (clearance < 0 ? " (she grounds)" : ""));
         results::put(out, "clearance_m", clearance);
+    } else {
+        ls.note("No depth of water (water_depth_m) is stated, so no clearance under her low side is found.");
     }
 }
 

@@ -7,6 +7,7 @@
 #include "stability/errors.h"
 #include "stability/figures/bilging.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/results.h"
 
@@ -18,6 +19,20 @@ namespace stability::problems::bilging {
 namespace {
 
 constexpr double DEG = std::numbers::pi / 180.0;
+
+// The volume of lost buoyancy: a draught, and a breadth of the space (its
+// own, or the box's where it runs her full breadth).
+constexpr given::Need DRAUGHT_NEEDS[] = {{{&figures::bilging_draught}}};
+constexpr given::Need BREADTH_NEEDS[] = {{{&figures::bilging_breadth}}};
+constexpr given::Route LOST = {"the volume of lost buoyancy", DRAUGHT_NEEDS};
+// A bilging needs a damaged space (or a double-bottom tank), unless the
+// question asks only a cargo's permeability.
+constexpr given::Need SPACE_NEEDS[] = {{{&figures::bilging_space, &figures::bilging_db_tank}}};
+constexpr given::Route BILGED_SPACE = {"the bilging of a compartment", SPACE_NEEDS};
+constexpr given::Need SPACE_LENGTH_NEEDS[] = {{{&figures::bilging_space_length}}};
+constexpr given::Route BILGED_SPACE_LENGTH = {"the bilging of a compartment", SPACE_LENGTH_NEEDS};
+constexpr given::Route LOST_FULL_BREADTH = {"the volume of lost buoyancy of a space her full breadth",
+                                            BREADTH_NEEDS};
 
 double sind(double deg)
 {
@@ -66,11 +81,28 @@ Json BilgingSolver::run()
         programme_cases();
         return results();
     }
+    if (!question.bilged) {
+        const auto [rd, sf] = question.cargo_figures(Json::object(), question.given_map);
+        if (!rd && !sf) {
+            if (const auto key = given::key_of(question.given_map, figures::bilging_space)) {
+                given::refuse_missing(SPACE_LENGTH_NEEDS[0], BILGED_SPACE_LENGTH, *key);
+            }
+            given::refuse_missing(SPACE_NEEDS[0], BILGED_SPACE, {}, std::nullopt,
+                                  "a cargo (cargo, or cargo_rd and stowage_factor_m3_per_t) to find the "
+                                  "permeability of");
+        }
+    }
     stage_permeability();
     if (!question.bilged) {
         return results();
     }
     if (!question.length_m || !question.breadth_m || !question.draught_m) {
+        if (!question.draught_m) {
+            given::refuse_missing(DRAUGHT_NEEDS[0], LOST);
+        }
+        if (!question.bilged->breadth_m && !question.breadth_m) {
+            given::refuse_missing(BREADTH_NEEDS[0], LOST_FULL_BREADTH);
+        }
         stage_lost();
         return results();
     }
@@ -113,6 +145,17 @@ void BilgingSolver::stage_read()
     }
     for (const std::string& note : question.notes) {
         s.note(note);
+    }
+    // A box bilged in full: what is not found for a figure it does not state.
+    if (question.bilged && !question.tank && question.cases.empty() && question.length_m && question.breadth_m &&
+        question.draught_m) {
+        if (!question.kg_m) {
+            s.note("No KG (kg_m) is stated, so the GM and what follows from it are not found.");
+        }
+        if (!question.depth_m) {
+            s.note("The depth (depth_m) is not stated, so her deck edge is not found and she is not judged for "
+                   "foundering.");
+        }
     }
     if (question.bilged) {
         read_compartment_line(s);
@@ -250,6 +293,8 @@ void BilgingSolver::permeability_lines(Stage& s, const Permeability& p)
         std::string dp_words = "rounded to " + std::to_string(*p.solid_dp) + " decimals";
         if (!question.solid_dp_stated) {
             dp_words += ", as the marking schemes do";
+            s.note("The decimals of the solid factor (solid_factor_dp) are not stated; " +
+                   std::to_string(*p.solid_dp) + ", as the marking schemes round it, are assumed.");
         }
         s.line("Solid factor = 1 / RD", "1 / " + gen(*p.rd),
                fix(*p.solid_exact_m3_per_t, 4) + " m3/t, taken as " + gen(*p.solid_used_m3_per_t) + " (" + dp_words +
@@ -312,9 +357,13 @@ void BilgingSolver::stage_lost()
     Stage& s = open("lost", "Volume of lost buoyancy",
                     "lost volume = mu x l x b x (depth of the space below the waterline)");
     const Compartment& c = *question.bilged;
-    if ((!c.breadth_m && !question.breadth_m) || !question.draught_m) {
-        s.skip("No breadth or draught for the space, so no volume can be formed.");
-        return;
+    if (!question.length_m) {
+        s.note("The ship's length (length_m) is not stated, so the sinkage cannot be found; only the volume of lost "
+               "buoyancy is worked.");
+    }
+    if (!question.breadth_m) {
+        s.note("The box's breadth (breadth_m) is not stated, so the sinkage cannot be found; only the volume of lost "
+               "buoyancy is worked.");
     }
     const double b = c.breadth(question.breadth_m.value_or(0.0));
     const double top = c.top_m ? std::min(*question.draught_m, *c.top_m) : *question.draught_m;
@@ -329,9 +378,6 @@ void BilgingSolver::stage_lost()
            lost_terms.operands.text(c.mu(), mu_decimals) + " x " + gen(c.length_m) + " x " + gen(b) + " x (" +
                lost_terms.operands.text(top, 3) + " - " + gen(c.floor_m) + ")",
            lost_terms.result + " m3");
-    if (!question.length_m) {
-        s.note("The ship's length is not stated, so the sinkage cannot be found.");
-    }
     results::put(out, "lost_volume_m3", lost);
     results::put(out, "lost_buoyancy_t", lost * water_rd);
     programme = "lost volume only";
@@ -679,6 +725,10 @@ void BilgingSolver::extra_righting()
     if (question.depth_m && bm_m && d_edge < *question.depth_m) {
         theta_de = std::atan((*question.depth_m - d_edge) / (breadth_m / 2.0)) / DEG;
     }
+    if (!question.heel_deg && !theta_de && question.kg_m && gm_m && !working.stages().empty()) {
+        working.stages().back().note(
+            "No angle of heel (heel_deg) is stated, nor a deck-edge angle found, so no righting moment is worked.");
+    }
     if ((!question.heel_deg && !theta_de) || !question.kg_m || !gm_m) {
         return;
     }
@@ -708,7 +758,7 @@ void BilgingSolver::extra_righting()
     } else {
         theta = *theta_de;
         s.note("No angle is stated; the righting moment is quoted at the deck-edge angle, the largest at which the "
-               "wall sided formula holds.");
+               "wall sided formula holds (heel_deg not stated).");
     }
     const double gm = *gm_m;
     const double bm = *bm_m;

@@ -174,11 +174,11 @@ struct WorksWithout {
 const std::vector<WorksWithout>& works_without()
 {
     static const std::vector<WorksWithout> table = {
-        {"P-BILGE-MID", {"length_m", "breadth_m", "draught_m", "compartment"}},
-        {"P-BILGE-END", {"length_m", "breadth_m", "draught_m", "compartment"}},
-        {"P-BILGE-SIDE", {"length_m", "breadth_m", "draught_m", "compartment"}},
-        {"P-BILGE-FLAT", {"length_m", "breadth_m", "draught_m", "compartment"}},
-        {"P-PERMEABILITY", {"length_m", "breadth_m", "draught_m", "compartment"}},
+        {"P-BILGE-MID", {"length_m"}},
+        {"P-BILGE-END", {"length_m"}},
+        {"P-BILGE-SIDE", {"length_m", "breadth_m"}},
+        {"P-BILGE-FLAT", {"length_m"}},
+        {"P-PERMEABILITY", {"length_m"}},
         {"P-DOCK", {"draught_fwd_m", "draught_aft_m", "kg_m"}},
         {"P-DOCK-MAXTRIM", {"draught_fwd_m", "draught_aft_m", "kg_m", "gm_required_m"}},
         {"P-GZ-CRIT", {"displacement_t", "kg_m"}},

@@ -53,6 +53,9 @@ TEST(Bilging, TheFiveIdsAreRegistered)
         if (std::string_view(id) == "P-BILGE-SIDE") {
             given["compartment"]["breadth_m"] = 5.0;  // a side space is worked by its breadth
         }
+        if (std::string_view(id) == "P-BILGE-END") {
+            given["compartment"]["position"] = "aft";  // an end space by the end it is at
+        }
         EXPECT_EQ(solve(id, given)["problem"], id);
     }
     EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", Json::array()), ValueError,
@@ -140,33 +143,51 @@ TEST(Bilging, PermeabilityOfACargoAlone)
               "0.7692 m3/t, taken as 0.769 (rounded to 3 decimals)");
 }
 
-TEST(Bilging, WhatThePermeabilityStageSaysWithoutACompartment)
+TEST(Bilging, APermeabilityWithoutACompartmentNeedsTheWholeCargo)
 {
-    struct Case {
+    // Neither a space nor a cargo, or a cargo by one of its two figures,
+    // gives nothing to work: each is refused naming what is missing.
+    struct Refused {
         Json given;
-        bool skipped;
-        const char* note;
+        const char* message;
     };
-    const std::vector<Case> cases = {
-        {Json::object(), true, "Nothing to form a permeability from: no compartment and no cargo."},
-        {{{"permeability", 0.6}}, true, "Nothing to form a permeability from: no compartment and no cargo."},
-        {{{"cargo_rd", 1.3}}, true,
-         "Nothing to form a permeability from: no compartment, and the cargo's stowage factor is not stated."},
-        {{{"stowage_factor", 1.5}}, true,
-         "Nothing to form a permeability from: no compartment, and the cargo's relative density is not stated."},
-        // A cargo the question overrides is still worked, and says so.
-        {{{"cargo_rd", 1.3}, {"stowage_factor", 1.5}, {"permeability", 0.3}}, false,
-         "Permeability 0.300 is stated and 0.4867 follows from the cargo; the stated figure is used."},
+    const char* const nothing = "compartment is not stated (nor db_tank), nor a cargo (cargo, or cargo_rd and "
+                                "stowage_factor_m3_per_t) to find the permeability of, and the bilging of a "
+                                "compartment cannot be worked without it";
+    const std::vector<Refused> refused = {
+        {Json::object(), nothing},
+        {{{"permeability", 0.6}}, nothing},
+        {{{"compartment", "the forward hold"}},
+         "compartment.length_m is not stated, and the bilging of a compartment cannot be worked without it"},
+        {{{"cargo_rd", 1.3}},
+         "the cargo's stowage factor (stowage_factor_m3_per_t) is not stated beside its relative density, and the "
+         "permeability of a space filled with it cannot be worked without it"},
+        {{{"stowage_factor", 1.5}},
+         "the cargo's relative density (cargo_rd) is not stated beside its stowage factor, and the permeability of "
+         "a space filled with it cannot be worked without it"},
+        {{{"cargo", {{"relative_density", 1.2}}}},
+         "the cargo's stowage factor (stowage_factor_m3_per_t) is not stated beside its relative density, and the "
+         "permeability of a space filled with it cannot be worked without it"},
     };
-    for (const Case& c : cases) {
-        const Json r = solve("P-PERMEABILITY", c.given);
-        const Json& p = stage_ref(r, "permeability");
-        EXPECT_EQ(p["skipped"], c.skipped) << c.given.dump();
-        EXPECT_EQ(p["notes"][0], c.note) << c.given.dump();
+    for (const Refused& c : refused) {
+        EXPECT_THROW_MESSAGE(solve("P-PERMEABILITY", c.given), ValueError, c.message);
     }
+    // A cargo the question overrides is still worked, and says so.
+    const Json r = solve("P-PERMEABILITY", {{"cargo_rd", 1.3}, {"stowage_factor", 1.5}, {"permeability", 0.3}});
+    const Json& p = stage_ref(r, "permeability");
+    EXPECT_FALSE(p["skipped"].get<bool>());
+    EXPECT_EQ(p["notes"][0], "Permeability 0.300 is stated and 0.4867 follows from the cargo; the stated figure is used.");
     const Json overridden = solve("P-PERMEABILITY", {{"cargo_rd", 1.3}, {"stowage_factor", 1.5}, {"mu", 0.3}});
     EXPECT_DOUBLE_EQ(overridden["permeability"].get<double>(), 0.3);
     EXPECT_EQ(result_of(stage_ref(overridden, "permeability"), "Permeability"), "0.3 (given)");
+    // Half a cargo beside a stated permeability: the permeability is worked,
+    // and the figure missing is named.
+    const Json half = solve("P-BILGE-MID", with(box(), "compartment",
+                                                {{"length_m", 20.0}, {"cargo_rd", 1.3}, {"permeability", 0.6}}));
+    EXPECT_DOUBLE_EQ(half["permeability"].get<double>(), 0.6);
+    EXPECT_TRUE(has_note(stage_ref(half, "read"), "The cargo's stowage factor (stowage_factor_m3_per_t) is not "
+                                                  "stated beside its relative density, so the stated permeability "
+                                                  "0.6 is used."));
 }
 
 TEST(Bilging, TheReadStage)
@@ -201,12 +222,25 @@ TEST(Bilging, LostVolumeWhenTheBoxIsNotFullyDescribed)
     const Json& s = stage_ref(r, "lost");
     EXPECT_EQ(s["lines"][0]["expression"], "0.600000 x 20 x 20 x (4.000 - 0)");
     EXPECT_DOUBLE_EQ(r["lost_volume_m3"].get<double>(), 0.6 * 20 * 20 * 4);
-    EXPECT_TRUE(has_note(s, "The ship's length is not stated, so the sinkage cannot be found."));
+    EXPECT_TRUE(has_note(s, "The ship's length (length_m) is not stated, so the sinkage cannot be found; only the "
+                            "volume of lost buoyancy is worked."));
 
-    given.erase("draught_m");
-    const Json skipped = solve("P-BILGE-MID", given);
-    EXPECT_TRUE(stage_ref(skipped, "lost")["skipped"].get<bool>());
-    EXPECT_EQ(skipped["programme"], "midship");
+    // No volume is lost below a waterline no draught gives, nor across a
+    // space whose breadth is the box's when the box's is not stated.
+    Json no_draught = given;
+    no_draught.erase("draught_m");
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", no_draught), ValueError,
+                         "draught_m is not stated, and the volume of lost buoyancy cannot be worked without it");
+    Json no_breadth = given;
+    no_breadth.erase("breadth_m");
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", no_breadth), ValueError,
+                         "breadth_m is not stated, and the volume of lost buoyancy of a space her full breadth cannot "
+                         "be worked without it");
+    // A space of its own breadth loses its volume all the same.
+    no_breadth["compartment"]["breadth_m"] = 10.0;
+    const Json narrow = solve("P-BILGE-MID", no_breadth);
+    EXPECT_DOUBLE_EQ(narrow["lost_volume_m3"].get<double>(), 0.6 * 20 * 10 * 4);
+    EXPECT_TRUE(has_note(stage_ref(narrow, "lost"), "The box's breadth (breadth_m) is not stated"));
 }
 
 // ---------------------------------------------------------------------------
@@ -611,12 +645,15 @@ TEST(Bilging, TheTankProgrammeRefusesWhatItCannotWork)
 {
     const Json base = {{"length_m", 100.0}, {"breadth_m", 16.0}, {"draught_m", 5.0}, {"kg_m", 6.0}};
     EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", with(base, "db_tank", {{"length_m", 20.0}})), ValueError,
-                         "the double bottom tank needs its length and height");
+                         "db_tank.height_m is not stated, and the filling of a double bottom tank cannot be worked "
+                         "without it");
     EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", with(base, "db_tank", {{"height_m", 1.2}})), ValueError,
-                         "the double bottom tank needs its length and height");
+                         "db_tank.length_m is not stated, and the filling of a double bottom tank cannot be worked "
+                         "without it");
     Json no_kg = with(base, "db_tank", {{"length_m", 20.0}, {"height_m", 1.2}});
     no_kg.erase("kg_m");
-    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", no_kg), ValueError, "the ballast programme needs L, B, draught and KG");
+    EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", no_kg), ValueError,
+                         "kg_m is not stated, and the filling of a double bottom tank cannot be worked without it");
     Json deep_ullage = with(base, "db_tank", {{"length_m", 20.0}, {"height_m", 1.2}});
     deep_ullage["ullage_m"] = 1.2;
     EXPECT_THROW_MESSAGE(solve("P-BILGE-MID", deep_ullage), ValueError,
@@ -645,4 +682,156 @@ TEST(Bilging, LetteredCasesAreWorkedInTheOrderWritten)
 
     given["case_c"]["length_m"] = 50.0;
     EXPECT_THROW_MESSAGE(solve("P-BILGE-FLAT", given), ValueError, "the flooded footprint exceeds the waterplane");
+}
+
+// ---------------------------------------------------------------------------
+// Figures left out: refused naming them where the route cannot do without
+// them, else worked without them with a note naming them or the default taken
+
+TEST(Bilging, AFigureARouteCannotDoWithoutIsRefusedNamingIt)
+{
+    struct Refused {
+        const char* what;
+        const char* problem;
+        Json given;
+        const char* message;
+    };
+    Json no_end = aft_end();
+    no_end["compartment"].erase("position");
+    Json half_beam = with(box(), "compartment", {{"length_m", 10.0}, {"side", "port"}});
+    half_beam["centreline_bulkhead"] = true;
+    Json no_beam = half_beam;
+    no_beam.erase("breadth_m");
+    Json cases = {{"length_m", 60.0}, {"breadth_m", 12.0},
+                  {"compartment", {{"length_m", 10.0}, {"permeability", 1.0}}},
+                  {"case_a", {{"draught_m", 4.0}}}, {"case_b", {{"flat_height_m", 3.0}}}};
+    Json cases_no_space = {{"length_m", 60.0}, {"breadth_m", 12.0}, {"draught_m", 4.0},
+                           {"case_a", {{"flat_height_m", 3.0}}}};
+    Json cases_no_beam = with(cases, "draught_m", 4.0);
+    cases_no_beam.erase("breadth_m");
+    const std::vector<Refused> rows = {
+        // Which end is bilged decides which way she trims.
+        {"an end space at no end", "P-BILGE-END", no_end,
+         "compartment.position is not stated (nor end), nor compartment_position or compartment_end, and the trim "
+         "from bilging an end compartment cannot be worked without it"},
+        // Half the beam is no figure while the beam is not stated.
+        {"a centreline bulkhead with no beam", "P-BILGE-SIDE", no_beam,
+         "breadth_m is not stated, nor a breadth of the space itself, to halve at the centreline bulkhead, and the "
+         "list from bilging a side compartment cannot be worked without it"},
+        {"a side space with no breadth", "P-BILGE-SIDE", with(box(), "compartment", {{"length_m", 10.0}, {"side", "port"}}),
+         "compartment.breadth_m is not stated (nor inboard_from_side_m, compartment_breadth_m), nor "
+         "longitudinal_bulkheads_from_side_m, nor centreline_bulkhead to make it half her breadth, and the list "
+         "from bilging a side compartment cannot be worked without it"},
+        // A case with no draught of its own where the question states none.
+        {"a case at no draught", "P-BILGE-FLAT", cases,
+         "case_b.draught_m is not stated, and the sinkage of each lettered case cannot be worked without it"},
+        {"cases of no space", "P-BILGE-FLAT", cases_no_space,
+         "compartment is not stated (nor compartment_length_m), nor a length of the space in any case, and the "
+         "sinkage of each lettered case cannot be worked without it"},
+        {"cases with no beam", "P-BILGE-FLAT", cases_no_beam,
+         "breadth_m is not stated, and the sinkage of each lettered case cannot be worked without it"},
+    };
+    for (const Refused& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_THROW_MESSAGE(solve(row.problem, row.given), ValueError, row.message);
+    }
+    // The same spaces with the figure stated are worked.
+    EXPECT_EQ(solve("P-BILGE-END", aft_end())["programme"], "end");
+    EXPECT_DOUBLE_EQ(solve("P-BILGE-SIDE", half_beam)["lost_volume_m3"].get<double>(), 10.0 * 10.0 * 6.0);
+}
+
+TEST(Bilging, WhatABoxLeftShortOfAFigureDoesNotFindIsNamed)
+{
+    struct Noted {
+        const char* what;
+        const char* problem;
+        Json given;
+        const char* stage;
+        const char* note;
+    };
+    Json no_kg = midship();
+    no_kg.erase("kg_m");
+    Json side_no_kg = side_20_by_5();
+    side_no_kg.erase("kg_m");
+    const std::vector<Noted> rows = {
+        {"no KG", "P-BILGE-MID", no_kg, "read", "No KG (kg_m) is stated, so the GM and what follows from it are not found."},
+        {"no KG beside a side space", "P-BILGE-SIDE", side_no_kg, "read", "No KG (kg_m) is stated"},
+        {"no depth", "P-BILGE-MID", midship(), "read",
+         "The depth (depth_m) is not stated, so her deck edge is not found and she is not judged for foundering."},
+        {"no heel and no deck edge", "P-BILGE-MID", midship(), "bilged",
+         "No angle of heel (heel_deg) is stated, nor a deck-edge angle found, so no righting moment is worked."},
+        {"no MCTC", "P-BILGE-END", aft_end(), "mctc",
+         "No MCTC is stated (mctc_tm_per_cm, or mctc_sw_tm_per_cm for salt water), so it is formed from the box's "
+         "GM_L in the bilged condition."},
+        {"no depth of water", "P-BILGE-SIDE", side_20_by_5(), "list",
+         "No depth of water (water_depth_m) is stated, so no clearance under her low side is found."},
+    };
+    for (const Noted& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(has_note(stage_ref(solve(row.problem, row.given), row.stage), row.note));
+    }
+    // A figure not stated publishes nothing in its place.
+    const Json without_kg = solve("P-BILGE-MID", no_kg);
+    EXPECT_FALSE(without_kg.contains("gm_m"));
+    EXPECT_TRUE(without_kg.contains("km_m"));
+    // Stated, each is worked and no note says otherwise.
+    Json full = with(with(with(midship(), "depth_m", 10.0), "heel_deg", 12.0), "mctc_tm_per_cm", 150.0);
+    const std::string text = solve("P-BILGE-MID", full)["_working"].dump();
+    for (const char* name : {"(kg_m)", "(depth_m)", "(heel_deg)"}) {
+        EXPECT_EQ(text.find(name), std::string::npos) << name;
+    }
+}
+
+TEST(Bilging, ADefaultTakenForTheSpaceIsSaidAssumed)
+{
+    struct Noted {
+        const char* what;
+        Json compartment;
+        const char* note;
+    };
+    const std::vector<Noted> rows = {
+        {"no bounds", {{"length_m", 20.0}, {"permeability", 1.0}},
+         "No flat, tank top or height bounds the space; it is assumed to run full depth, from the keel up to the "
+         "waterline."},
+        {"no breadth", {{"length_m", 20.0}, {"permeability", 1.0}},
+         "No breadth is stated for the space; it is assumed to run the full breadth of the box."},
+        {"a flat, no side of it", {{"length_m", 20.0}, {"flat_height_m", 4.0}},
+         "Nothing states whether the space lies above or below the flat at 4 m; it is assumed to lie below it, "
+         "from the keel up to the flat."},
+        {"a tank top, no side of it", {{"length_m", 20.0}, {"tank_top_m", 1.2}},
+         "Nothing states whether the space lies above or below the tank top at 1.2 m; the tank itself, below it, "
+         "is assumed bilged."},
+        {"no permeability", {{"length_m", 20.0}},
+         "No permeability stated and no cargo described; the space is taken as empty, mu = 1."},
+    };
+    for (const Noted& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(has_note(stage_ref(solve("P-BILGE-MID", with(box(), "compartment", row.compartment)), "read"),
+                             row.note));
+    }
+    // Words that place the space say nothing is assumed of its bounds.
+    const Json above = solve("P-BILGE-FLAT", with(box(), "compartment",
+                                                  {{"length_m", 20.0}, {"flat_height_m", 4.0}, {"extent", "above the flat"}}));
+    EXPECT_EQ(above["_working"].dump().find("assumed to lie below"), std::string::npos);
+    // The solid factor's decimals, not stated, are the marking schemes' two.
+    const Json cargo = solve("P-PERMEABILITY", {{"cargo_rd", 1.3}, {"stowage_factor_m3_per_t", 1.5}});
+    EXPECT_TRUE(has_note(stage_ref(cargo, "permeability"),
+                         "The decimals of the solid factor (solid_factor_dp) are not stated; 2, as the marking "
+                         "schemes round it, are assumed."));
+}
+
+TEST(Bilging, ACaseShortOfAFigureAnotherStatesSaysSo)
+{
+    Json given = {{"length_m", 100.0}, {"breadth_m", 16.0},
+                  {"compartment", {{"length_m", 12.0}, {"permeability", 1.0}, {"flat_height_m", 5.0}}},
+                  {"case_b", {{"draught_m", 4.0}}}, {"case_c", {{"draught_m", 6.0}, {"permeability", 0.6}}}};
+    const Json r = solve("P-BILGE-FLAT", given);
+    EXPECT_TRUE(has_note(stage_ref(r, "read"), "No case (a) is stated (case_a); the cases stated are worked."));
+    EXPECT_TRUE(has_note(stage_ref(r, "read"), "The question states no draught of its own (draught_m)"));
+    EXPECT_TRUE(has_note(stage_ref(r, "case_b"), "Case (b) does not state permeability, as another case does; the "
+                                                  "compartment's or the question's figure is worked."));
+    EXPECT_FALSE(has_note(stage_ref(r, "case_c"), "Case (c) does not state"));
+    // (b) at 4 m under the flat at 5 m: a = 12 x 16 = 192 m2 lost 4 m deep, 768 m3, over the intact
+    // 1600 - 192 = 1408 m2: 0.545 m, to 4.545 m, still under the flat, so the waterplane stays holed.
+    EXPECT_NEAR(r["sinkage_b_m"].get<double>(), 768.0 / (1600.0 - 192.0), 1e-12);
 }

@@ -103,7 +103,8 @@ TEST(BilgingPermeability, SourcesInOrder)
 TEST(BilgingPermeability, CargoOnlyGivesADerivedFigureAlone)
 {
     EXPECT_TRUE(read({{"cargo_rd", 1.3}, {"stowage_factor_m3_per_t", 1.5}}).cargo_only());
-    EXPECT_FALSE(read({{"cargo_rd", 1.3}}).cargo_only());
+    // Half a cargo gives no permeability: it is refused, naming the half missing.
+    EXPECT_THROW(read({{"cargo_rd", 1.3}}).cargo_only(), ValueError);
     EXPECT_FALSE(read({{"cargo_rd", 1.3}, {"stowage_factor_m3_per_t", 1.5}, {"permeability", 0.3}}).cargo_only());
 }
 
