@@ -65,16 +65,13 @@ const std::vector<Exemption>& exemptions()
          "longitudinal_bulkheads_from_side_m",
          WORKED_WITHOUT},
         {"P-DOCK", DROPPED,
-         "draught_fwd_m draught_aft_m kg_m heel_deg fsm_tm km_note displacement_t trim_by_stern_m "
-         "discharge discharge.lcg_foap_m weights weights[].name weights[].lcg_foap_m weights[].kg_m "
-         "ballast_transferred_t aft_peak_kg_m "
-         "fore_peak_kg_m "
+         "heel_deg fsm_tm km_note discharge discharge.lcg_foap_m weights weights[].name "
+         "weights[].lcg_foap_m weights[].kg_m ballast_transferred_t aft_peak_kg_m fore_peak_kg_m "
          "aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m "
          "transfer_between[].name km_at_ci_m ship gm_required_m lbp_m",
          WORKED_WITHOUT},
         {"P-DOCK-MAXTRIM", DROPPED,
-         "draught_fwd_m draught_aft_m kg_m gm_required_m transfer_between[].name fsm_tm kg_fluid_m "
-         "displacement_t trim_by_stern_m gm_m transfer.from transfer.to lbp_m aft_peak_lcg_foap_m "
+         "transfer_between[].name fsm_tm transfer.from transfer.to lbp_m aft_peak_lcg_foap_m "
          "fore_peak_lcg_foap_m",
          WORKED_WITHOUT},
         {"P-FSE", DROPPED,

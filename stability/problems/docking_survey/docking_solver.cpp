@@ -45,6 +45,7 @@ DockSolver::DockSolver(const Json& given, std::string problem_id_)
 
 Json DockSolver::run()
 {
+    question.require_needs();
     stage_read();
     if (!question.weights.empty()) {
         stage_cargo_operations();
