@@ -312,7 +312,9 @@ void DockQuestion::require_needs()
 
 void DockQuestion::read_identity()
 {
-    ship_key = infer_ship_key(given);
+    BookChoice book = choose_book(given);
+    ship_key = std::move(book.key);
+    book_reason = std::move(book.reason);
     if (auto note = unknown_ship_note(given)) {
         notes.push_back(*note);
     }

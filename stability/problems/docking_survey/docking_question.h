@@ -94,6 +94,8 @@ public:
     std::string problem_id;
     std::vector<std::string> notes;
     std::string ship_key;
+    /// Why her book is the one read, for the line naming it.
+    std::string book_reason;
     bool ship_stated = false;
     std::optional<double> lbp_m;
     Water water{SALT_WATER_RD};

@@ -266,7 +266,7 @@ TEST(SurveyTest, AQuestionItCannotWorkIsRefusedWithASentence)
         dockfixture::solve(
             "P-SURVEY",
             {{"ship", "dududeraz"}, {"draught_fwd_obs_m", 5.0}, {"draught_aft_obs_m", 6.0}, {"draught_mid_m", 5.5}}),
-        ValueError, "no LBP: neither the question nor the book states one");
+        ValueError, "lbp_m is not stated, nor printed in her book, and a draught survey cannot be worked without it");
     Json absurd = worked_survey();
     absurd["aft_marks_forward_of_ap_m"] = 40.0;
     absurd["fwd_marks_aft_of_fp_m"] = 50.0;
