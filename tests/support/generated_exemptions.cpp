@@ -67,7 +67,7 @@ const std::vector<Exemption>& exemptions()
         {"P-DOCK", DROPPED,
          "heel_deg fsm_tm km_note discharge weights weights[].name ballast_transferred_t aft_peak_kg_m "
          "fore_peak_kg_m aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m "
-         "transfer_between[].name km_at_ci_m ship gm_required_m lbp_m",
+         "transfer_between[].name km_at_ci_m gm_required_m lbp_m",
          WORKED_WITHOUT},
         {"P-DOCK-MAXTRIM", DROPPED,
          "transfer_between[].name fsm_tm transfer.from transfer.to lbp_m aft_peak_lcg_foap_m "
@@ -202,7 +202,7 @@ const std::vector<Exemption>& exemptions()
          "compartments[].cargo_t water_rd draught_loaded_m cargo_in_holds holds[].from_m holds[].to_m "
          "holds[].cargo_t",
          WORKED_WITHOUT},
-        {"P-SURVEY", DROPPED, "deductibles summer_displacement_t lbp_m", WORKED_WITHOUT},
+        {"P-SURVEY", DROPPED, "deductibles summer_displacement_t", WORKED_WITHOUT},
         {"P-TIMBER", DROPPED,
          "timber_kg_m required_gm_m consumed_on_passage_t fsm_increase_tm km_m water_absorption_pct "
          "consumed consumed[].fsm_tm km_constant loaded cargo_kg_m absorption fsm_tm",

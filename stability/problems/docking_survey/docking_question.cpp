@@ -315,6 +315,9 @@ void DockQuestion::read_identity()
     BookChoice book = choose_book(given);
     ship_key = std::move(book.key);
     book_reason = std::move(book.reason);
+    if (book_reason == default_book_reason()) {
+        notes.push_back("No ship is named, and no stated LBP points to a book: the MCA Ship A book is the default.");
+    }
     if (auto note = unknown_ship_note(given)) {
         notes.push_back(*note);
     }

@@ -143,6 +143,9 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
     BookChoice book = docking::choose_book(given);
     ship_key = std::move(book.key);
     book_reason = std::move(book.reason);
+    if (book_reason == default_book_reason()) {
+        notes.push_back("No ship is named, and no stated LBP points to a book: the MCA Ship A book is the default.");
+    }
     // The survey reads her LBP and hydrostatics from her book.
     (void)book_needed(given, "her LBP and hydrostatics at the corrected draughts");
     lbp_m = num(given, figures::lbp);
