@@ -137,7 +137,8 @@ QString Working::ship_and_water() const
 {
     QStringList parts;
     if (const auto ship = given_line(QString::fromLatin1(working_parts::GIVEN_SHIP))) {
-        parts << ship->result.section(QLatin1Char(','), 0, 0).trimmed();
+        // The ship's name, without the reason her book was chosen.
+        parts << ship->result.section(QLatin1Char(','), 0, 0).section(QStringLiteral(" ("), 0, 0).trimmed();
     }
     if (const auto water = given_line(QString::fromLatin1(working_parts::GIVEN_WATER))) {
         parts << water->result.section(QLatin1Char(';'), 0, 0).section(QLatin1Char('('), 0, 0).trimmed();

@@ -619,6 +619,15 @@ std::string NamedShip::reason() const
     return field + " stated in the question";
 }
 
+std::string default_book_reason() { return "no ship named; the MCA Ship A book is the default"; }
+
+std::string lbp_book_reason(double stated_lbp_m, const Ship& ship)
+{
+    const std::optional<double> printed = ship.lbp_book_m();
+    return "no ship named; her LBP " + fixed(stated_lbp_m, 2) + " m matches " + ship.title() + "'s" +
+           (printed ? " (" + fixed(*printed, 2) + " m)" : std::string());
+}
+
 NamedShip named_ship(const Json& given, const TableStore* store)
 {
     const TableStore& tables = store ? *store : stability::store();

@@ -212,6 +212,18 @@ struct NamedShip {
     /// "ship stated in the question": the reason on the line naming the book.
     std::string reason() const;
 };
+/// The reason on the line naming the book a unit reads when the question
+/// names no ship and nothing in it points to one: "no ship named; the MCA
+/// Ship A book is the default".
+std::string default_book_reason();
+/// The reason on the line naming a book chosen by the LBP the question
+/// states: "no ship named; her LBP 185.00 m matches Ship B's (185.00 m)".
+std::string lbp_book_reason(double stated_lbp_m, const Ship& ship);
+/// Which book a unit reads, and why, in the words of the line naming it.
+struct BookChoice {
+    std::string key;
+    std::string reason;
+};
 /// The ship the question names, matched as the data layer matches a book
 /// (TableStore::book: ends trimmed, case and inner runs of blanks folded).
 /// "box" and the hull words ("box-shaped", "box barge", ...) name the box

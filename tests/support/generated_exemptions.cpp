@@ -49,16 +49,12 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-BILGE-FLAT", DROPPED, "case_b case_c", LAST_CASE},
         {"P-DOCK", DROPPED,
-         "draught_fwd_m draught_aft_m kg_m heel_deg fsm_tm km_note displacement_t trim_by_stern_m "
-         "discharge discharge.lcg_foap_m weights weights[].name weights[].lcg_foap_m weights[].kg_m "
-         "ballast_transferred_t aft_peak_kg_m "
-         "fore_peak_kg_m "
-         "aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m "
-         "transfer_between[].name km_at_ci_m ship gm_required_m lbp_m",
+         "heel_deg fsm_tm km_note discharge weights weights[].name ballast_transferred_t aft_peak_kg_m "
+         "fore_peak_kg_m aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m "
+         "transfer_between[].name km_at_ci_m gm_required_m lbp_m",
          WORKED_WITHOUT},
         {"P-DOCK-MAXTRIM", DROPPED,
-         "draught_fwd_m draught_aft_m kg_m gm_required_m transfer_between[].name fsm_tm kg_fluid_m "
-         "displacement_t trim_by_stern_m gm_m transfer.from transfer.to lbp_m aft_peak_lcg_foap_m "
+         "transfer_between[].name fsm_tm transfer.from transfer.to lbp_m aft_peak_lcg_foap_m "
          "fore_peak_lcg_foap_m",
          WORKED_WITHOUT},
         {"P-FSE", DROPPED,
@@ -185,27 +181,18 @@ const std::vector<Exemption>& exemptions()
          "compartments[].cargo_t water_rd draught_loaded_m cargo_in_holds holds[].from_m holds[].to_m "
          "holds[].cargo_t",
          WORKED_WITHOUT},
-        {"P-SURVEY", DROPPED,
-         "fwd_marks_aft_of_fp_m aft_marks_forward_of_ap_m mid_marks_aft_of_midships_m deductibles "
-         "deductibles.fuel_oil_t deductibles.fresh_water_t deductibles.ballast_t deductibles.stores_t "
-         "summer_displacement_t draught_mid_port_m draught_mid_stbd_m fwd_marks_m aft_marks_m marks "
-         "marks.mark_fwd_m marks.mark_aft_m marks.mark_mid_m mid_marks_forward_of_midships_m ballast_t "
-         "fuel_t fresh_water_t constant_t lbp_m",
-         WORKED_WITHOUT},
+        {"P-SURVEY", DROPPED, "deductibles summer_displacement_t", WORKED_WITHOUT},
         {"P-TIMBER", DROPPED,
          "timber_kg_m required_gm_m consumed_on_passage_t fsm_increase_tm km_m water_absorption_pct "
          "consumed consumed[].fsm_tm km_constant loaded cargo_kg_m absorption fsm_tm",
          WORKED_WITHOUT},
-        {"P-TRIM-LCB", DROPPED, "initial_displacement_t draught_fwd_m draught_aft_m deadweight lbp_m", REFUSED_UNNAMED},
+        {"P-TRIM-LCB", DROPPED, "deadweight", REFUSED_UNNAMED},
         {"P-TRIM-LCB", DROPPED,
-         "lcg_initial_foap_m weights weights[].lcg_foap_m cargo_operations cargo_operations[].lcg_foap_m "
-         "cargo cargo[].lcg_foap_m target_even_keel_draught_m spaces spaces[].name spaces[].lcg_foap_m "
-         "cargo_t constraint transfer_between[].name transfer_between[].lcg_foap_m required_trim_m "
-         "requirement depth_of_water_m water_rd_final final_draught_even_keel_m lightship "
-         "lightship.lcg_foap_m lightship.kg_m deadweight[].lcg_foap_m deadweight[].kg_m "
-         "deadweight[].fsm_tm days_on_passage daily_consumption daily_consumption[].t_per_day "
-         "daily_consumption[].lcg_foap_m daily_consumption[].kg_m aft_draught_required_m trim_initial_m "
-         "kg_initial_m weights[].kg_m ship",
+         "lcg_initial_foap_m weights cargo_operations cargo target_even_keel_draught_m spaces "
+         "spaces[].name spaces[].lcg_foap_m cargo_t constraint transfer_between[].name "
+         "transfer_between[].lcg_foap_m required_trim_m requirement depth_of_water_m water_rd_final "
+         "final_draught_even_keel_m deadweight[].fsm_tm days_on_passage daily_consumption "
+         "daily_consumption[].t_per_day aft_draught_required_m trim_initial_m ship",
          WORKED_WITHOUT},
         {"P-TURN", DROPPED, "speed_kn heel_deg", REFUSED_UNNAMED},
         {"P-TURN", DROPPED, "draught_m turn_direction ship depth_of_water_m km_m beam_m", WORKED_WITHOUT},

@@ -168,36 +168,38 @@ std::optional<double> book_lbp(const Ship& ship)
 
 } // namespace
 
-std::string infer_ship_key(const Json& given)
+BookChoice choose_book(const Json& given)
 {
     // A book named under any of its names is that book; a name that is no
     // book (or the box) is kept as written, and no book is read for it.
     const NamedShip named = named_ship(given);
     if (named.kind == NamedShip::Kind::book) {
-        return named.key;
+        return {named.key, named.reason()};
     }
     if (named.named()) {
-        return named.written;
+        return {named.written, named.reason()};
     }
     for (const auto& [name, value] : stated(given, figures::ship)) {
         if (truthy(*value)) {
-            return text_form(*value);
+            NamedShip stated;
+            stated.field = name;
+            return {text_form(*value), stated.reason()};
         }
     }
     std::optional<double> stated_lbp = num(given, figures::lbp);
     if (!stated_lbp) {
-        return "A";
+        return {"A", default_book_reason()};
     }
-    std::optional<std::string> chosen;
+    std::optional<Ship> chosen;
     double nearest = 0.0;
     for (const Book& book : store().books()) {
         // A book of several ships names no one LBP.
         if (book.vessels().size() > 1) {
             continue;
         }
-        std::optional<double> lbp;
+        std::optional<Ship> ship;
         try {
-            lbp = book_lbp(Ship(book.key));
+            ship.emplace(book.key);
         } catch (const TableNotFoundError& error) {
             // A book without hydrostatics is no ship to dock; a damaged one,
             // or no data folder, fails the solve.
@@ -206,16 +208,25 @@ std::string infer_ship_key(const Json& given)
             }
             continue;
         }
+        std::optional<double> lbp = book_lbp(*ship);
         if (!lbp || *lbp == 0.0) {
             continue;
         }
         double gap = std::abs(*lbp - *stated_lbp);
         if (gap < BOOK_LBP_TOLERANCE_M && (!chosen || gap < nearest)) {
-            chosen = book.key;
+            chosen = std::move(ship);
             nearest = gap;
         }
     }
-    return chosen.value_or("A");
+    if (!chosen) {
+        return {"A", default_book_reason()};
+    }
+    return {chosen->key(), lbp_book_reason(*stated_lbp, *chosen)};
+}
+
+std::string infer_ship_key(const Json& given)
+{
+    return choose_book(given).key;
 }
 
 std::string bare_direction(std::optional<double> trim_m)

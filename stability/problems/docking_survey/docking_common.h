@@ -20,6 +20,7 @@
 
 namespace stability {
 class Ship;
+struct BookChoice;
 }
 
 namespace stability::problems::docking {
@@ -55,6 +56,10 @@ double entered(double draught);
 /// lies nearest the stated LBP (strictly within BOOK_LBP_TOLERANCE_M; an
 /// earlier book wins a tie), else "A".
 std::string infer_ship_key(const Json& given);
+/// The same book, with the reason the line naming it gives: the name's
+/// reason where the question names her, the LBP's where it chose her, else
+/// the default's (the ship model's words, as every unit gives them).
+BookChoice choose_book(const Json& given);
 
 /// direction_words of a trim without "by the ": "stern", "head", "even keel", "unknown".
 std::string bare_direction(std::optional<double> trim_m);

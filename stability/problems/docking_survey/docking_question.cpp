@@ -252,9 +252,72 @@ DockQuestion::DockQuestion(const Json& given_, std::string problem_id_)
     read_tanks();
 }
 
+namespace {
+
+// The condition she floats in before docking: both draughts, or a draught
+// at an even keel, or a displacement with the trim she floats at.
+constexpr given::Need FORWARD_DRAUGHT[] = {{{&figures::dock_draught_fwd}}};
+constexpr given::Need AFT_DRAUGHT[] = {{{&figures::dock_draught_aft}}};
+constexpr given::Need EVEN_KEEL_DRAUGHT[] = {{{&figures::dock_draught_even_keel}}};
+constexpr given::Need DISPLACEMENT[] = {{{&figures::dock_displacement}}};
+constexpr given::Need TRIM[] = {{{&figures::dock_trim_by_stern, &figures::dock_trim_by_head, &figures::dock_trim_m,
+                                  &figures::dock_trim_cm, &figures::dock_trim_after_transfer}}};
+constexpr given::Need ANY_CONDITION[] = {
+    {{&figures::dock_draught_fwd, &figures::dock_draught_aft, &figures::dock_draught_even_keel,
+      &figures::dock_displacement}}};
+constexpr given::Route CONDITION = {"the condition she floats in before docking", {}};
+// The greatest trim she may dock at: her KG, and the GM she must keep at the
+// critical instant.
+constexpr given::Need MAX_TRIM_NEEDS[] = {
+    {{&figures::dock_kg_solid, &figures::dock_kg_fluid, &figures::dock_gm_initial}, "kg_m"},
+    {{&figures::dock_gm_required, &figures::dock_gm_stated}, "gm_required_m"}};
+constexpr given::Route MAX_TRIM = {"the greatest trim she may dock at", MAX_TRIM_NEEDS};
+constexpr given::Need KG[] = {{{&figures::dock_kg_solid, &figures::dock_kg_fluid, &figures::dock_gm_initial}, "kg_m"}};
+constexpr given::Route GM_AT_CI = {"the GM at the critical instant", KG};
+
+} // namespace
+
+void DockQuestion::require_needs()
+{
+    if (draught_even_keel_m && !draught_forward_m && !draught_aft_m) {
+        given::found(true, given, EVEN_KEEL_DRAUGHT[0], CONDITION);
+    } else if (draught_forward_m || draught_aft_m) {
+        given::found(draught_forward_m.has_value(), given, FORWARD_DRAUGHT[0], CONDITION);
+        given::found(draught_aft_m.has_value(), given, AFT_DRAUGHT[0], CONDITION);
+    } else if (displacement_t) {
+        given::found(true, given, DISPLACEMENT[0], CONDITION);
+        given::found(trim_given_m.has_value(), given, TRIM[0], CONDITION);
+    } else {
+        given::refuse_missing(ANY_CONDITION[0], CONDITION);
+    }
+    switch (mode()) {
+    case Mode::max_trim:
+        given::found(kg_m.has_value(), given, MAX_TRIM_NEEDS[0], MAX_TRIM);
+        given::found(gm_required_m.has_value(), given, MAX_TRIM_NEEDS[1], MAX_TRIM);
+        break;
+    case Mode::gm_at_ci:
+        // The GM at the critical instant is formed from her KG; without one
+        // only P is found, and the solver says so naming it.
+        if (kg_m) {
+            given::found(true, given, KG[0], GM_AT_CI);
+        } else {
+            notes.push_back("The question states no KG (kg_m, nor kg_fluid_m), so the GM at the critical instant "
+                            "cannot be formed.");
+        }
+        break;
+    case Mode::transfer:
+        break;
+    }
+}
+
 void DockQuestion::read_identity()
 {
-    ship_key = infer_ship_key(given);
+    BookChoice book = choose_book(given);
+    ship_key = std::move(book.key);
+    book_reason = std::move(book.reason);
+    if (book_reason == default_book_reason()) {
+        notes.push_back("No ship is named, and no stated LBP points to a book: the MCA Ship A book is the default.");
+    }
     if (auto note = unknown_ship_note(given)) {
         notes.push_back(*note);
     }

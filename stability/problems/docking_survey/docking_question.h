@@ -94,6 +94,8 @@ public:
     std::string problem_id;
     std::vector<std::string> notes;
     std::string ship_key;
+    /// Why her book is the one read, for the line naming it.
+    std::string book_reason;
     bool ship_stated = false;
     std::optional<double> lbp_m;
     Water water{SALT_WATER_RD};
@@ -133,6 +135,11 @@ public:
     std::optional<double> tank_distance_m;
 
     Mode mode() const;
+    /// Refuses, naming it, a figure the route the question takes cannot be
+    /// worked without: the condition she floats in (her draughts, or a
+    /// displacement and trim), and for the greatest trim her KG and the GM
+    /// required; notes a KG left out where only P can then be found.
+    void require_needs();
     bool has_both_draughts() const { return draught_forward_m && draught_aft_m; }
 
 private:

@@ -45,6 +45,7 @@ DockSolver::DockSolver(const Json& given, std::string problem_id_)
 
 Json DockSolver::run()
 {
+    question.require_needs();
     stage_read();
     if (!question.weights.empty()) {
         stage_cargo_operations();
@@ -223,7 +224,7 @@ void DockSolver::stage_read()
 void DockSolver::read_lines(Stage& st)
 {
     if (const Ship* s = ship()) {
-        st.line("Ship", "", s->title() + ", table " + s->hydrostatics().name());
+        st.line("Ship", "", s->title() + " (" + question.book_reason + "), table " + s->hydrostatics().name());
         for (const auto& note : s->notes()) {
             st.note(note);
         }

@@ -142,6 +142,7 @@ MarkPositions read_mark_positions(const Json& given, std::vector<std::string>& n
         }
         sources.push_back(&given);
     }
+    std::vector<Mark> unstated;
     for (Mark mark : {FWD, AFT, MID}) {
         const MarkRows& rows = rows_of(mark);
         // Each mapping in turn, a later one replacing an earlier; within one,
@@ -175,7 +176,21 @@ MarkPositions read_mark_positions(const Json& given, std::vector<std::string>& n
         }
         if (distance) {
             place_mark(out, mark, *distance, side, notes);
+        } else {
+            unstated.push_back(mark);
         }
+    }
+    // Marks whose position is not stated are read where the draught is
+    // wanted, and the answer rests on that: the note says which.
+    if (!unstated.empty()) {
+        std::string which;
+        std::string where;
+        for (std::size_t i = 0; i < unstated.size(); ++i) {
+            const std::string sep = i == 0 ? "" : i + 1 == unstated.size() ? " and " : ", ";
+            which += sep + mark_name(unstated[i]);
+            where += sep + MarkPositions{}.words[unstated[i]];
+        }
+        notes.push_back("Where the " + which + " marks lie is not stated; they are assumed " + where + ".");
     }
     return out;
 }

@@ -33,6 +33,8 @@ constexpr given::Need SURVEY_NEEDS[] = {
     {{&figures::survey_draught_aft}},
     {{&figures::survey_draught_mid, &figures::survey_draught_mid_port, &figures::survey_draught_mid_stbd}}};
 constexpr given::Route SURVEY = {"a draught survey", SURVEY_NEEDS};
+// Her LBP, where her book prints none.
+constexpr given::Need LBP_NEED[] = {{{&figures::lbp}}};
 
 const std::vector<results::Alias> SURVEY_ALIASES = {
     {"distance_between_marks_m", {"length_between_marks_m", "distance_between_draught_marks_m"}},
@@ -138,7 +140,12 @@ std::vector<std::pair<std::string, double>> read_deductibles(const Json& given)
 SurveyQuestion::SurveyQuestion(const Json& given_)
 {
     const Json given = given_.is_object() ? given_ : Json::object();
-    ship_key = docking::infer_ship_key(given);
+    BookChoice book = docking::choose_book(given);
+    ship_key = std::move(book.key);
+    book_reason = std::move(book.reason);
+    if (book_reason == default_book_reason()) {
+        notes.push_back("No ship is named, and no stated LBP points to a book: the MCA Ship A book is the default.");
+    }
     // The survey reads her LBP and hydrostatics from her book.
     (void)book_needed(given, "her LBP and hydrostatics at the corrected draughts");
     lbp_m = num(given, figures::lbp);
@@ -168,8 +175,14 @@ SurveyQuestion::SurveyQuestion(const Json& given_)
     draught_mid_stated = mid.has_value();
     if (!mid && draught_mid_port_m && draught_mid_stbd_m) {
         mid = (*draught_mid_port_m + *draught_mid_stbd_m) / 2.0;
-    } else if (!mid) {
+    } else if (!mid && (draught_mid_port_m || draught_mid_stbd_m)) {
         mid = draught_mid_port_m ? draught_mid_port_m : draught_mid_stbd_m;
+        const bool port = draught_mid_port_m.has_value();
+        notes.push_back(std::string("Only the ") + (port ? "port" : "starboard") +
+                        " draught amidships is stated (no " +
+                        std::string((port ? figures::survey_draught_mid_stbd : figures::survey_draught_mid_port)
+                                        .main_name()) +
+                        "); she is assumed upright, and it is taken as the midship draught.");
     }
     given::found(fwd.has_value(), given, SURVEY_NEEDS[0], SURVEY);
     given::found(aft.has_value(), given, SURVEY_NEEDS[1], SURVEY);
@@ -216,7 +229,7 @@ void SurveySolver::stage_read()
         stage("read", "Read the question", "Observed draughts at the marks, where the marks are, and the water");
     ship.emplace(question.ship_key, question.lbp_m);
     if (!ship->lbp_m()) {
-        throw ValueError("no LBP: neither the question nor the book states one");
+        given::refuse_missing(LBP_NEED[0], SURVEY, {}, std::nullopt, "printed in her book");
     }
     lbp_m = *ship->lbp_m();
     for (const auto& note : ship->notes()) {
@@ -225,7 +238,7 @@ void SurveySolver::stage_read()
     for (const auto& note : question.notes) {
         st.note(note);
     }
-    st.line("Ship", "", ship->title() + ", table " + ship->hydrostatics().name());
+    st.line("Ship", "", ship->title() + " (" + question.book_reason + "), table " + ship->hydrostatics().name());
     st.line("LBP", "", fixed(lbp_m, 2) + " m (from the " + ship->lbp_source() + ")");
     st.line("Water", "", question.water.label());
     st.line("Observed forward", "", fixed(question.draught_forward_m) + " m, marks " + question.marks.words[FWD]);
@@ -521,6 +534,17 @@ void SurveySolver::stage_cargo()
         parts += (parts.empty() ? "" : " + ") + fixed(weight, 1);
     }
     double on_board = displacement_dw_t - *light - total;
+    if (question.deductibles.empty()) {
+        st.note("No deductibles are stated; none are assumed on board besides the cargo.");
+    } else {
+        std::string named;
+        for (std::size_t i = 0; i < question.deductibles.size(); ++i) {
+            named += (i == 0 ? "" : i + 1 == question.deductibles.size() ? " and " : ", ") +
+                     question.deductibles[i].first;
+        }
+        st.note("The deductibles are the " + named + " stated; no other weight is assumed on board besides the "
+                "cargo.");
+    }
     st.line("Deductibles", parts.empty() ? "none" : parts, fixed(total, 1) + " t");
     st.line("Cargo on board = W - lightship - deductibles",
             fixed(displacement_dw_t, 1) + " - " + fixed(*light, 0) + " - " + fixed(total, 1),

@@ -29,6 +29,8 @@ struct SurveyQuestion {
 
     std::vector<std::string> notes;
     std::string ship_key;
+    /// Why her book is the one read, for the line naming it.
+    std::string book_reason;
     std::optional<double> lbp_m;
     Water water{SALT_WATER_RD};
     double draught_forward_m = 0.0;

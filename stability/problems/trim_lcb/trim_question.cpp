@@ -82,6 +82,17 @@ std::optional<std::string> stated_name(const Json& item)
     return text;
 }
 
+/// The first name of `figure` the question states it under.
+std::string stated_key(const Json& given, const FigureDef& figure)
+{
+    for (std::string_view name : figure.all_names()) {
+        if (!value_of(given, name).is_null()) {
+            return std::string(name);
+        }
+    }
+    return std::string(figure.main_name());
+}
+
 class Reader {
 public:
     explicit Reader(const Json& given) : m_given(given) {}
@@ -120,6 +131,7 @@ void Reader::read_ship()
     // Her hydrostatics come from her book, named by the one rule.
     if (auto key = book_needed(m_given, "her hydrostatics (TPC, MCTC and LCF)")) {
         m_question.ship_key = *key;
+        m_question.book_reason = named_ship(m_given).reason();
         m_question.lbp_m = num(m_given, figures::lbp);
         return;
     }
@@ -129,6 +141,9 @@ void Reader::read_ship()
         std::string key = given::trimmed(given::text_of(value_of(m_given, name)));
         if (!key.empty()) {
             m_question.ship_key = key;
+            NamedShip stated;
+            stated.field = std::string(name);
+            m_question.book_reason = stated.reason();
             break;
         }
     }
@@ -242,9 +257,11 @@ void Reader::read_weights()
     m_question.sf_default_m3_per_t = num(m_given, figures::trim_stowage_factor);
 
     std::vector<Weight> items;
+    std::vector<std::string> places;
     const Json& lightship = value_of(m_given, figures::trim_lightship);
     if (lightship.is_object()) {
         items.push_back(read_item(lightship, "lightship", "Lightship"));
+        places.push_back(stated_key(m_given, figures::trim_lightship));
     } else if (auto w = num(m_given, figures::trim_lightship_weight)) {
         Weight light;
         light.name = "Lightship";
@@ -253,6 +270,7 @@ void Reader::read_weights()
         light.lcg_foap_m = num(m_given, figures::trim_lightship_lcg);
         light.kg_m = num(m_given, figures::trim_lightship_kg);
         items.push_back(std::move(light));
+        places.emplace_back();
     }
     // Each list, with the group its weights are shown under.
     static const std::pair<const FigureDef*, std::string_view> LISTS[] = {
@@ -267,14 +285,39 @@ void Reader::read_weights()
         {&figures::trim_consumption, "consumption"},
     };
     for (const auto& [list, group] : LISTS) {
-        for (const Json* item : mappings_of(value_of(m_given, *list), false)) {
-            items.push_back(read_item(*item, std::string(group), {}));
+        const Json& listed = value_of(m_given, *list);
+        if (!listed.is_array()) {
+            continue;
+        }
+        const std::string key = stated_key(m_given, *list);
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            if (listed[i].is_object()) {
+                items.push_back(read_item(listed[i], std::string(group), {}));
+                places.push_back(key + "[" + std::to_string(i) + "]");
+            }
         }
     }
     m_question.items = std::move(items);
+    m_question.item_places = std::move(places);
     read_consumption();
-    std::stable_partition(m_question.items.begin(), m_question.items.end(),
-                          [](const Weight& w) { return w.group == "lightship" || is_lightship_name(w.name); });
+    m_question.item_places.resize(m_question.items.size());
+    // The lightship first, each item keeping its place in the question.
+    std::vector<std::size_t> order(m_question.items.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) {
+        const Weight& w = m_question.items[i];
+        return w.group == "lightship" || is_lightship_name(w.name);
+    });
+    std::vector<Weight> sorted;
+    std::vector<std::string> sorted_places;
+    for (std::size_t i : order) {
+        sorted.push_back(std::move(m_question.items[i]));
+        sorted_places.push_back(std::move(m_question.item_places[i]));
+    }
+    m_question.items = std::move(sorted);
+    m_question.item_places = std::move(sorted_places);
     read_free_surface();
 }
 

@@ -45,6 +45,8 @@ struct Question {
     std::vector<std::string> notes;
     /// `ship`, else `book`, else "A".
     std::string ship_key = "A";
+    /// Why her book is the one read, for the line naming it.
+    std::string book_reason = default_book_reason();
     /// The question's LBP; it overrides the book's.
     std::optional<double> lbp_m;
     Water water_initial{SALT_WATER_RD};
@@ -69,6 +71,9 @@ struct Question {
     std::optional<double> sf_default_m3_per_t;
     /// Every weight of the question, lightship first.
     std::vector<Weight> items;
+    /// Where the question states each item ("weights[2]", "lightship"), by
+    /// the item's place in `items`; empty for an item worked from others.
+    std::vector<std::string> item_places;
     /// Free surface moment stated apart from the items; 0 when none.
     double fsm_extra_tm = 0.0;
     std::optional<InertiaFsm> fsm_extra_from_inertia;

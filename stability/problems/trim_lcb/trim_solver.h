@@ -9,6 +9,7 @@
 // "Sum of weights", "LCG_final", "BG =", "Draught aft", ...) are written
 // exactly as the guided-steps window and the script expect them.
 
+#include "stability/figures/figures.h"
 #include "stability/json.h"
 #include "stability/ship/ship.h"
 #include "stability/solver_base.h"
@@ -50,6 +51,10 @@ private:
     std::optional<double> initial_lines(Stage& s, const Hydrostatics& h, double W, bool on_displacement);
     void initial_lcg(Stage& s, const Hydrostatics& h, double W);
     void stage_new_draught();
+    /// "weights[2].lcg_foap_m is not stated": each figure of the kind the
+    /// moments lack, named where the question states its item.
+    std::string unstated_figures(const given::FigureDef& item_figure, bool (Weight::*has)() const,
+                                 const given::FigureDef& initial_figure) const;
     void stage_moments();
     void moment_lines(Stage& s);
     void voyage_subtotals(Stage& s);

@@ -5,6 +5,9 @@
 #include "stability/problems/trim_lcb/trim_solver.h"
 
 #include "stability/errors.h"
+#include "stability/figures/shared.h"
+#include "stability/figures/trim.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/results.h"
 
@@ -37,15 +40,48 @@ std::string item_text(const Weight& weight)
     return text;
 }
 
+// Her LBP, where her book prints none: the trim's levers are taken over it.
+constexpr given::Need LBP_NEED[] = {{{&figures::lbp}}};
+constexpr given::Route TRIM_ROUTE = {"the trim and the final draughts", LBP_NEED};
+// The condition she starts from: both draughts, a draught at an even keel,
+// or her displacement; else her lightship, every weight then built onto it.
+constexpr given::Need INITIAL_NEEDS[] = {
+    {{&figures::trim_draught_fwd}},
+    {{&figures::trim_draught_aft}},
+    {{&figures::trim_draught_fwd, &figures::trim_draught_aft, &figures::trim_draught_even_keel,
+      &figures::trim_displacement_initial, &figures::trim_lightship, &figures::trim_lightship_weight}}};
+constexpr given::Route INITIAL = {"the condition she starts from", INITIAL_NEEDS};
+
+/// Refuses a question that gives no condition to start from: one draught of
+/// the two, or neither a condition nor her lightship to build one from.
+void require_start(const Question& question)
+{
+    if (question.has_initial) {
+        return;
+    }
+    if (question.draught_fwd_initial_m || question.draught_aft_initial_m) {
+        given::refuse_missing(INITIAL_NEEDS[question.draught_fwd_initial_m ? 1 : 0], INITIAL);
+    }
+    const bool lightship = std::any_of(question.items.begin(), question.items.end(),
+                                       [](const Weight& w) { return w.group == "lightship"; });
+    if (!lightship) {
+        given::refuse_missing(INITIAL_NEEDS[2], INITIAL);
+    }
+}
+
 }  // namespace
 
 TrimSolver::TrimSolver(const Json& given, const TableStore* store)
     : question(read_question(given)), ship(question.ship_key, question.lbp_m, store)
 {
     const auto lbp = ship.lbp_m();
+    if (!lbp && !question.lbp_m) {
+        given::refuse_missing(LBP_NEED[0], TRIM_ROUTE, {}, std::nullopt, "printed in her book");
+    }
     if (!lbp || *lbp == 0.0) {
         throw ValueError("no LBP: neither the question nor the book states one");
     }
+    require_start(question);
     if (*lbp < 0.0) {
         throw ValueError("an LBP of " + general(*lbp) + " m is not a length; the LBP must be positive");
     }
@@ -71,7 +107,7 @@ void TrimSolver::stage_read()
 {
     Stage& s = working.stage(1, "read", "Read the question",
                              "trim_initial = A - F (positive by the stern);  AMD = (A + F) / 2");
-    s.line("Ship", "", ship.title() + ", table " + ship.hydrostatics().name());
+    s.line("Ship", "", ship.title() + " (" + question.book_reason + "), table " + ship.hydrostatics().name());
     s.line("LBP", "", fixed(lbp_m, 2) + " m (from the " + ship.lbp_source() + ")");
     water_line(s, question.water_initial, "initial");
     if (!(question.water_final == question.water_initial)) {
@@ -439,6 +475,35 @@ void TrimSolver::stage_new_draught()
 // ---------------------------------------------------------------------------
 // Stage 5
 
+std::string TrimSolver::unstated_figures(const given::FigureDef& item_figure, bool (Weight::*has)() const,
+                                         const given::FigureDef& initial_figure) const
+{
+    std::vector<std::string> names;
+    if (initial_condition) {
+        const bool known = &initial_figure == &figures::trim_lcg_initial ? initial_condition->lcg_foap_m.has_value()
+                                                                          : initial_condition->kg_solid_m.has_value();
+        if (!known) {
+            names.emplace_back(initial_figure.main_name());
+        }
+    }
+    for (std::size_t i = 0; i < question.items.size(); ++i) {
+        if ((question.items[i].*has)()) {
+            continue;
+        }
+        const std::string& place = i < question.item_places.size() ? question.item_places[i] : std::string();
+        names.push_back(place.empty() ? "the " + std::string(item_figure.main_name()) + " of " + question.items[i].name
+                                      : place + "." + std::string(item_figure.main_name()));
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    if (names.empty()) {
+        return "A weight has no figure for it";
+    }
+    return text + (names.size() == 1 ? " is" : " are") + " not stated";
+}
+
 void TrimSolver::stage_moments()
 {
     Stage& s = working.stage(
@@ -474,9 +539,16 @@ void TrimSolver::stage_moments()
     if (moment_known_tm) {
         s.line("Sum of longitudinal moments", "", fixed(*moment_known_tm, 1) + " t m");
     } else {
-        s.note("At least one weight has no lever, so the longitudinal moment and the LCG cannot be formed.");
+        s.note(unstated_figures(figures::trim_item_lcg, &Weight::has_lever, figures::trim_lcg_initial) +
+               ", so the longitudinal moment and the LCG cannot be formed.");
     }
     const auto vertical = moments.vertical_moment_tm();
+    const bool some_kg = std::any_of(question.items.begin(), question.items.end(),
+                                     [](const Weight& w) { return w.has_kg(); });
+    if (!vertical && some_kg) {
+        s.note(unstated_figures(figures::trim_item_kg, &Weight::has_kg, figures::trim_kg_initial) +
+               ", so the vertical moment and the KG cannot be formed.");
+    }
     if (vertical) {
         s.line("Sum of vertical moments (solid)", "", fixed(*vertical, 1) + " t m");
     }

@@ -612,16 +612,49 @@ TEST(DockMaxTrimTest, StatedTanksAreOrderedByTheirLcg)
     EXPECT_DOUBLE_EQ(number(r, "transfer_lever_m"), 100.0);
 }
 
-TEST(DockMaxTrimTest, WithoutARequiredGmNothingIsClaimed)
+// A figure the route cannot be worked without is refused naming it: the
+// condition she floats in (both draughts, a draught at an even keel, or a
+// displacement with her trim), and for the greatest trim her KG and the GM
+// she must keep.
+TEST(DockNeedsTest, AFigureTheRouteCannotDoWithoutIsRefusedNamingIt)
 {
-    Json r = maxtrim({{"draught_even_keel_m", 5.17}, {"kg_m", 7.5}, {"trim_by_stern_m", 2.5}});
-    Json allowable = stage_copy(r, "allowable");
-    EXPECT_TRUE(allowable["skipped"].get<bool>());
-    EXPECT_TRUE(has_note_exactly(allowable, "No GM required at the critical instant is stated, so no allowable loss."));
-    for (const char* key : {"p_max", "max_trim", "transfer"}) {
-        EXPECT_TRUE(stage_copy(r, key)["skipped"].get<bool>()) << key;
+    const std::string condition = ", and the condition she floats in before docking cannot be worked without it";
+    const std::string max_trim = ", and the greatest trim she may dock at cannot be worked without it";
+    struct Case {
+        bool greatest_trim;
+        Json given;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {false, {{"draught_fwd_m", 5.0}, {"kg_m", 7.5}}, "draught_aft_m is not stated" + condition},
+        {false, {{"draught_aft_m", 5.6}, {"kg_m", 7.5}}, "draught_fwd_m is not stated" + condition},
+        {false,
+         {{"displacement_t", 10000}, {"kg_m", 7.5}},
+         "trim_by_stern_m is not stated (nor trim_by_head_m, trim_m, trim_cm, trim_after_transfer_m)" + condition},
+        {false,
+         {{"kg_m", 7.5}},
+         "draught_fwd_m is not stated (nor draught_aft_m, draught_even_keel_m, displacement_t)" + condition},
+        {true,
+         {{"draught_even_keel_m", 5.17}, {"trim_by_stern_m", 2.5}, {"gm_required_m", 0.3}},
+         "kg_m is not stated (nor kg_fluid_m, gm_initial_m)" + max_trim},
+        {true,
+         {{"draught_even_keel_m", 5.17}, {"kg_m", 7.5}, {"trim_by_stern_m", 2.5}},
+         "gm_required_m is not stated (nor gm_m)" + max_trim},
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW_MESSAGE(c.greatest_trim ? maxtrim(c.given) : dock(c.given), ValueError, c.refusal);
     }
-    EXPECT_FALSE(r.contains("p_force_t"));
+}
+
+// Her KG left out of a question of the GM at the critical instant leaves P
+// found alone, and the reading says which figure it lacked.
+TEST(DockNeedsTest, WithoutAKgOnlyPIsFoundAndTheReadingNamesIt)
+{
+    Json r = dock({{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}});
+    EXPECT_TRUE(has_note_exactly(stage_copy(r, "read"), "The question states no KG (kg_m, nor kg_fluid_m), so the GM "
+                                                        "at the critical instant cannot be formed."));
+    EXPECT_TRUE(r.contains("p_force_t"));
+    EXPECT_FALSE(r.contains("gm_at_ci_m"));
     expect_finite(r);
 }
 

@@ -225,6 +225,8 @@ TEST(SurveyTest, TheCargoStageCountsDeductiblesAgainstTheLightship)
     EXPECT_EQ(cargo["stage"], 10);
     EXPECT_TRUE(has_note_exactly(cargo, "Lightship 5000 t taken from the book."));
     EXPECT_EQ(expression_of(cargo, "Deductibles"), "120.0 + 300.0");
+    EXPECT_TRUE(has_note_exactly(cargo, "The deductibles are the fresh water and fuel oil tanks stated; no other "
+                                        "weight is assumed on board besides the cargo."));
     EXPECT_NEAR(r["cargo_on_board_t"].get<double>(), r["displacement_t"].get<double>() - 5000.0 - 420.0, 1e-9);
     EXPECT_EQ(r["cargo_t"], r["cargo_on_board_t"]);
 
@@ -232,6 +234,7 @@ TEST(SurveyTest, TheCargoStageCountsDeductiblesAgainstTheLightship)
     cargo = stage_copy(r, "cargo");
     EXPECT_EQ(result_of(cargo, "Deductibles"), "0.0 t");
     EXPECT_EQ(expression_of(cargo, "Deductibles"), "none");
+    EXPECT_TRUE(has_note_exactly(cargo, "No deductibles are stated; none are assumed on board besides the cargo."));
     EXPECT_NEAR(r["cargo_to_load_t"].get<double>(), 15000.0 - r["displacement_dw_t"].get<double>(), 1e-9);
     EXPECT_EQ(r["max_cargo_to_load_t"], r["cargo_to_load_t"]);
 }
@@ -255,6 +258,42 @@ TEST(SurveyTest, DeductiblesWithoutAStatedLightshipTakeTheBooks)
     EXPECT_EQ(result_of(stage_copy(r, "read"), "  stores"), "50.0 t");
 }
 
+// What the survey takes for a figure the question leaves out is said in the
+// reading: marks not placed stand at their perpendicular, one side's draught
+// amidships is the midship draught of an upright ship, and the book read is
+// named with the reason it was chosen.
+TEST(SurveyTest, WhatIsTakenForAFigureLeftOutIsSaid)
+{
+    struct Case {
+        Json given;
+        std::vector<std::string> notes;
+        std::string ship;
+    };
+    const Case cases[] = {
+        {worked_survey(),
+         {"Where the mid marks lie is not stated; they are assumed on the midship line."},
+         "Ship A (ship stated in the question), table shipA_hydrostatics"},
+        {{{"draught_fwd_obs_m", 5.0}, {"draught_aft_obs_m", 6.0}, {"draught_mid_port_m", 5.47}},
+         {"No ship is named, and no stated LBP points to a book: the MCA Ship A book is the default.",
+          "Only the port draught amidships is stated (no draught_mid_stbd_m); she is assumed upright, and it is taken "
+          "as the midship draught.",
+          "Where the fwd, aft and mid marks lie is not stated; they are assumed on the FP, on the AP and on the "
+          "midship line."},
+         "Ship A (no ship named; the MCA Ship A book is the default), table shipA_hydrostatics"},
+        {{{"lbp_m", 185.0}, {"draught_fwd_obs_m", 8.4}, {"draught_aft_obs_m", 8.6}, {"draught_mid_m", 8.5}},
+         {"Where the fwd, aft and mid marks lie is not stated; they are assumed on the FP, on the AP and on the "
+          "midship line."},
+         "Ship B (no ship named; her LBP 185.00 m matches Ship B's (185.00 m)), table shipB_hydrostatics"},
+    };
+    for (const Case& c : cases) {
+        Json given = c.given;
+        given["water_rd"] = 1.025;
+        const Json read = stage_copy(dockfixture::solve("P-SURVEY", given), "read");
+        EXPECT_EQ(read.at("notes"), Json(c.notes)) << c.given.dump();
+        EXPECT_EQ(result_of(read, "Ship"), c.ship) << c.given.dump();
+    }
+}
+
 TEST(SurveyTest, AQuestionItCannotWorkIsRefusedWithASentence)
 {
     Json no_mid = worked_survey();
@@ -266,7 +305,7 @@ TEST(SurveyTest, AQuestionItCannotWorkIsRefusedWithASentence)
         dockfixture::solve(
             "P-SURVEY",
             {{"ship", "dududeraz"}, {"draught_fwd_obs_m", 5.0}, {"draught_aft_obs_m", 6.0}, {"draught_mid_m", 5.5}}),
-        ValueError, "no LBP: neither the question nor the book states one");
+        ValueError, "lbp_m is not stated, nor printed in her book, and a draught survey cannot be worked without it");
     Json absurd = worked_survey();
     absurd["aft_marks_forward_of_ap_m"] = 40.0;
     absurd["fwd_marks_aft_of_fp_m"] = 50.0;

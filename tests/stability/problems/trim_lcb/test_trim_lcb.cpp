@@ -70,7 +70,8 @@ TEST_F(TrimSolve, WorkedExampleStages)
 {
     const Json r = solve(built_in_example());
     const Json& read = stage_ref(r, "read");
-    EXPECT_EQ(result_of(read, "Ship"), "Ship A, table shipA_hydrostatics");
+    EXPECT_EQ(result_of(read, "Ship"), "Ship A (no ship named; the MCA Ship A book is the default), table "
+                                       "shipA_hydrostatics");
     EXPECT_EQ(result_of(read, "LBP"), "137.50 m (from the question)");
     EXPECT_EQ(result_of(read, "Water, initial"), "salt water (RD 1.025); the salt water columns read direct");
     EXPECT_EQ(line_of(read, "Water, final"), nullptr);
@@ -251,7 +252,8 @@ TEST_F(TrimSolve, AWeightWithoutALeverLeavesTheTrimUnformed)
     EXPECT_EQ(expression_of(moments, "  stores"), "+50.0 t x - m");
     EXPECT_EQ(result_of(moments, "  stores"), "-");
     EXPECT_EQ(line_of(moments, "Sum of longitudinal moments"), nullptr);
-    EXPECT_TRUE(has_note(moments, "At least one weight has no lever"));
+    EXPECT_TRUE(testsupport::has_note_exactly(
+        moments, "weights[0].lcg_foap_m is not stated, so the longitudinal moment and the LCG cannot be formed."));
     EXPECT_TRUE(stage_ref(r, "lcg")["skipped"].get<bool>());
     EXPECT_TRUE(stage_ref(r, "bg")["skipped"].get<bool>());
     EXPECT_TRUE(stage_ref(r, "trim")["skipped"].get<bool>());
@@ -529,9 +531,23 @@ TEST_F(TrimSolve, CasesWithoutAnOutcomeAreRefusedWithASentence)
         {"an aft draught to keep with no figure",
          {{"initial_displacement_t", 19420}, {"cargo_t", 500}, {"constraint", "aft draught constant"}},
          "the aft draught to keep is not stated: give its figure, or the initial draughts"},
-        {"no LBP", {{"ship", "dududeraz"}, {"draught_m", 3.5}}, "no LBP: neither the question nor the book states one"},
+        {"no LBP",
+         {{"ship", "dududeraz"}, {"draught_m", 3.5}},
+         "lbp_m is not stated, nor printed in her book, and the trim and the final draughts cannot be worked without "
+         "it"},
         {"a zero LBP", {{"lbp_m", 0}, {"draught_m", 9.0}}, "no LBP: neither the question nor the book states one"},
-        {"nothing to work", Json::object(), "no initial condition and no weights: there is nothing to work"},
+        // No condition to start from, and no lightship to build one on.
+        {"nothing to work",
+         Json::object(),
+         "draught_fwd_m is not stated (nor draught_aft_m, draught_even_keel_m, displacement_initial_t, lightship, "
+         "lightship_t), and the condition she starts from cannot be worked without it"},
+        {"one draught of the two",
+         {{"draught_fwd_m", 8.0}, {"weights", {{{"name", "stores"}, {"w_t", 50}, {"lcg_foap_m", 60}}}}},
+         "draught_aft_m is not stated, and the condition she starts from cannot be worked without it"},
+        {"weights and no lightship",
+         {{"weights", {{{"name", "stores"}, {"w_t", 50}, {"lcg_foap_m", 60}}}}},
+         "draught_fwd_m is not stated (nor draught_aft_m, draught_even_keel_m, displacement_initial_t, lightship, "
+         "lightship_t), and the condition she starts from cannot be worked without it"},
     };
     for (const Case& c : cases) {
         EXPECT_THROW_MESSAGE(solve(c.given), ValueError, c.message);
@@ -540,9 +556,10 @@ TEST_F(TrimSolve, CasesWithoutAnOutcomeAreRefusedWithASentence)
 
 TEST_F(TrimSolve, AFinalDisplacementOfNothingNamesTheFigureItCannotForm)
 {
-    // A load and its discharge leave her weighing nothing: the KG divides by zero.
-    const Json given = {{"weights", Json::array({{{"name", "cargo"}, {"w_t", 500.0}, {"lcg_foap_m", 60.0}, {"kg_m", 6.0}},
-                                                 {{"name", "cargo out"}, {"w_t", -500.0}, {"lcg_foap_m", 60.0},
+    // Her lightship and a discharge of as much leave her weighing nothing:
+    // the KG divides by zero.
+    const Json given = {{"lightship", {{"w_t", 500.0}, {"lcg_foap_m", 60.0}, {"kg_m", 6.0}}},
+                        {"weights", Json::array({{{"name", "cargo out"}, {"w_t", -500.0}, {"lcg_foap_m", 60.0},
                                                   {"kg_m", 6.0}}})}};
     EXPECT_THROW_MESSAGE(solve(given), ArithmeticError, "the solid KG cannot be formed: the figures divide by zero");
 }

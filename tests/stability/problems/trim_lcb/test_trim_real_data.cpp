@@ -33,7 +33,8 @@ TEST(TrimRealData, BuiltInExampleOnShipA)
     EXPECT_NEAR(r.at("bg_m").get<double>(), 1.092, 0.005);
     EXPECT_EQ(r.at("programme"), "forward");
     const Json& first = r.at("_working").at(0);
-    EXPECT_EQ(first.at("lines").at(0).at("result"), "Ship A, table shipA_hydrostatics");
+    EXPECT_EQ(first.at("lines").at(0).at("result"),
+              "Ship A (no ship named; the MCA Ship A book is the default), table shipA_hydrostatics");
     EXPECT_EQ(first.at("lines").at(1).at("result"), "137.50 m (from the question)");
     EXPECT_TRUE(first.at("notes").empty());  // the book's LBP is the question's: no LBP note
     EXPECT_TRUE(r.contains("draught_fwd_final_m"));
