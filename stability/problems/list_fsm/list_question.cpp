@@ -416,7 +416,7 @@ Question read_question(const Json& given)
     q.quay_side = stated_side(g, figures::quay_side);
     read_stated_fsm(g, q);
     read_tank_geometry(g, q);
-    reading::RowContext ctx{q.water.rd(), q.table_assumed_rd, &q.notes};
+    reading::RowContext ctx{q.water.rd(), q.table_assumed_rd, &q.notes, q.kg_m.has_value()};
     reading::read_rows(g, q, ctx);
     reading::read_derrick(g, q);
     read_requirements(g, q);

@@ -62,6 +62,8 @@ struct Item {
     std::optional<double> kg_m;
     /// From the centreline, starboard positive.
     double tcg_m = 0.0;
+    /// Its side is not stated: the sign of its lever was taken for it.
+    bool side_assumed = false;
     /// Negative when a slack tank is emptied.
     double fsm_tm = 0.0;
     std::string note;

@@ -47,14 +47,72 @@ auto of_row(const std::string& row, Read read)
     }
 }
 
-Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
+// A row's Kg, where the question states her KG: without it her KG after
+// the row cannot be found.
+constexpr given::Need ROW_KG_NEEDS[] = {{{&figures::list_item_kg}}};
+constexpr given::Route ROW_KG = {"her KG after the rows of the weight table", ROW_KG_NEEDS};
+// A slack tank's free surface.
+constexpr given::Need SLACK_NEEDS[] = {{{&figures::tank_inertia}, "inertia_m4"}};
+constexpr given::Route SLACK = {"the free surface of a slack tank", SLACK_NEEDS};
+
+// A row as the notes and refusals name it: "weights[2]", or the row's own
+// words where it stands alone.
+struct RowPlace {
+    std::string group;
+    std::optional<std::size_t> index;
+
+    std::string text() const { return index ? group + "[" + std::to_string(*index + 1) + "]" : group; }
+};
+
+void require_row_kg(const Json& d, double w, const RowContext& ctx, const RowPlace& place)
+{
+    if (ctx.kg_stated && w != 0.0) {
+        given::require(d, ROW_KG, place.group, place.index);
+    }
+}
+
+// Whether the row states a side in words.
+bool states_side(const Json& d)
+{
+    for (std::string_view name : figures::item_side.all_names()) {
+        const Json& word = value_of(d, name);
+        if (!word.is_null() && !trimmed(text_of(word)).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A row's lever off the centreline (starboard positive): one it does not
+// state is the centreline, and a side it does not state is the one its
+// lever's sign gives, each with a note.
+double row_lever(const Json& d, const RowContext& ctx, const RowPlace& place, bool& side_assumed,
+                 const std::string& row)
+{
+    const auto lever = of_row(row, [&] { return item_lever(d, ctx.notes); });
+    if (!lever) {
+        note_once(ctx.notes, place.text() + " states no tcg_m (nor distance_from_cl_m): it is taken on the "
+                                            "centreline (assumed).");
+        return 0.0;
+    }
+    if (*lever != 0.0 && !states_side(d)) {
+        side_assumed = true;
+        note_once(ctx.notes, place.text() + " states no side: its lever of " + fx(std::fabs(*lever), 2) +
+                                 " m is taken to " + side_word(*lever) + ", as its sign gives (side assumed).");
+    }
+    return *lever;
+}
+
+Item weight_item(const Json& d, const std::string& group, const RowContext& ctx, const RowPlace& place)
 {
     Item item;
     item.name = group;
+    bool named = false;
     for (std::string_view key : figures::list_item_name.all_names()) {
         const Json& name = value_of(d, key);
         if (name.is_string() && !name.get<std::string>().empty()) {
             item.name = name.get<std::string>();
+            named = true;
             break;
         }
     }
@@ -67,8 +125,13 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
     if (item.w_t > 0 && lower(trimmed(item.name)).starts_with("discharge")) {
         item.w_t = -item.w_t;
     }
-    item.tcg_m = of_row(row, [&] { return item_lever(d, ctx.notes); }).value_or(0.0);
+    if (!named && place.index && item.w_t > 0.0) {
+        note_once(ctx.notes, place.text() + " is not named, so nothing marks it as discharged: its " + fx(item.w_t, 1) +
+                                 " t is taken as loaded (assumed).");
+    }
+    item.tcg_m = row_lever(d, ctx, place, item.side_assumed, row);
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
+    require_row_kg(d, item.w_t, ctx, place);
     item.liquid_rd = of_row(row, [&] { return num(d, figures::tank_liquid_rd); });
     const auto stated_fsm = of_row(row, [&] { return num(d, figures::list_item_fsm); });
     if (auto i = of_row(row, [&] { return stated_inertia(d, false); })) {
@@ -79,6 +142,9 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
         item.note = "FSM = " + gx(*i) + " x " + note_rd(rd) + divisor + " = " + fx(item.fsm_tm, 1) + " t m";
     } else if (stated_fsm) {
         item.fsm_tm = *stated_fsm;
+    } else if (item.liquid_rd && place.index) {
+        note_once(ctx.notes, place.text() + " is a liquid (its RD is stated) but states no inertia_m4 nor fsm_tm: "
+                                            "no free surface is formed for it (assumed pressed up or emptied).");
     }
     return item;
 }
@@ -102,15 +168,21 @@ std::optional<bool> truth_of(const Json& value)
     return !value.empty();
 }
 
-Item tank_item(const Json& d, const RowContext& ctx)
+Item tank_item(const Json& d, const RowContext& ctx, const RowPlace& place)
 {
     Item item;
     item.name = name_of(d, "tank");
+    if (place.index && !reading::stated_text(d, figures::list_item_name)) {
+        note_once(ctx.notes, place.text() + " names no tank: its figures are shown under 'tank' by default.");
+    }
     const std::string row = "tank '" + item.name + "'";
     const std::string state = lower(text_of(value_of(d, figures::list_item_state)));
     double rd = ctx.water_rd;
     if (auto stated = nonzero(of_row(row, [&] { return num(d, figures::tank_liquid_rd); }))) {
         rd = *stated;
+    } else if (place.index) {
+        note_once(ctx.notes, place.text() + " states no rd for its liquid: the water she floats in, RD " +
+                                 note_rd(rd) + ", is assumed.");
     }
     const auto capacity = of_row(row, [&] { return num(d, figures::list_item_capacity); });
     auto w = of_row(row, [&] { return item_weight(d, figures::list_item_weight, figures::list_item_signed_weight); });
@@ -128,6 +200,10 @@ Item tank_item(const Json& d, const RowContext& ctx)
         if (!full) {
             full = true;
         }
+        if (place.index) {
+            note_once(ctx.notes, place.text() + " states no weight_t: the tank is taken full (assumed), its " +
+                                     gx(*capacity) + " m3 x RD " + note_rd(rd) + " = " + fx(*w, 1) + " t.");
+        }
     }
     if (!full) {
         // Slack or partly filled is looked for first: "partly filled" is slack.
@@ -143,7 +219,8 @@ Item tank_item(const Json& d, const RowContext& ctx)
     }
     item.w_t = *w;
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
-    item.tcg_m = of_row(row, [&] { return item_lever(d, ctx.notes); }).value_or(0.0);
+    require_row_kg(d, item.w_t, ctx, place);
+    item.tcg_m = row_lever(d, ctx, place, item.side_assumed, row);
     item.inertia_m4 = of_row(row, [&] { return stated_inertia(d, false); });
     item.liquid_rd = rd;
     item.is_tank = true;
@@ -161,8 +238,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
         item.note = "slack: FSM = " + gx(*item.inertia_m4) + " m4 x RD " + note_rd(rd) + " = " +
                     fx(item.fsm_tm, 1) + " t m";
     } else {
-        item.fsm_tm = 0.0;
-        item.note = "slack, but no moment of inertia is available; no FSM formed";
+        given::require(d, SLACK, place.group, place.index);
     }
     item.capacity_m3 = capacity;
     if (capacity) {
@@ -177,28 +253,27 @@ Item tank_item(const Json& d, const RowContext& ctx)
 void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx)
 {
     // 1. weights and the rows loaded afterwards
-    if (const Json& weights = value_of(g, figures::list_weights); weights.is_array()) {
-        for (const Json& d : weights) {
-            if (d.is_object()) {
-                q.items.push_back(weight_item(d, "weights", ctx));
+    const auto each_row = [](const Json& rows, const std::string& group, auto read) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].is_object()) {
+                read(rows[i], RowPlace{group, i});
             }
         }
+    };
+    if (const auto key = given::key_of(g, figures::list_weights); key && value_of(g, *key).is_array()) {
+        each_row(value_of(g, *key), *key,
+                 [&](const Json& d, const RowPlace& place) { q.items.push_back(weight_item(d, "weights", ctx, place)); });
     }
-    if (const Json& later = value_of(g, figures::list_then_load); later.is_array()) {
-        for (const Json& d : later) {
-            if (d.is_object()) {
-                q.then_items.push_back(weight_item(d, "then_load", ctx));
-            }
-        }
+    if (const auto key = given::key_of(g, figures::list_then_load); key && value_of(g, *key).is_array()) {
+        each_row(value_of(g, *key), *key, [&](const Json& d, const RowPlace& place) {
+            q.then_items.push_back(weight_item(d, "then_load", ctx, place));
+        });
     }
     // 2. tank rows
     for (std::string_view key : figures::list_tank_rows.all_names()) {
         if (const Json& rows = value_of(g, key); rows.is_array()) {
-            for (const Json& d : rows) {
-                if (d.is_object()) {
-                    q.items.push_back(tank_item(d, ctx));
-                }
-            }
+            each_row(rows, std::string(key),
+                     [&](const Json& d, const RowPlace& place) { q.items.push_back(tank_item(d, ctx, place)); });
         }
     }
     // 3. a tank loaded with a stated weight
@@ -208,7 +283,7 @@ void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx
             copy["w_t"] = *load;
             copy["liquid_rd"] = nonzero(num(g, figures::list_tank_liquid_rd)).value_or(ctx.water_rd);
             copy["state"] = "slack";
-            q.items.push_back(tank_item(copy, ctx));
+            q.items.push_back(tank_item(copy, ctx, RowPlace{"tank", std::nullopt}));
         }
     }
 }
@@ -243,7 +318,7 @@ void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
             copy.erase(std::string(name));
         }
         copy["w_t"] = -std::fabs(*w);
-        Item item = weight_item(copy, "weight lost", ctx);
+        Item item = weight_item(copy, "weight lost", ctx, RowPlace{"weight_lost", std::nullopt});
         q.weight_lost = item;
         q.items.push_back(item);
     }

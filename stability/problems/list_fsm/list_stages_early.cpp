@@ -251,7 +251,8 @@ void ListSolver::read_row_lines(Stage& s)
             if (item.kg_m) {
                 text += " at Kg " + fx(*item.kg_m, 2) + " m";
             }
-            text += item.tcg_m != 0.0 ? ", " + lever_words(item.tcg_m) : ", on the centreline";
+            text += item.tcg_m != 0.0 ? ", " + lever_words(item.tcg_m) + (item.side_assumed ? " (side assumed)" : "")
+                                      : ", on the centreline";
             if (!item.note.empty()) {
                 text += "  [" + item.note + "]";
             }

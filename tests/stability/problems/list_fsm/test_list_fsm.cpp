@@ -584,7 +584,8 @@ TEST(ListFsm, NoVerdictWithATankOverItsCapacity)
           {"kg_m", 0.73}},
          "No. 3 DB: the tank holds 210.3 m3 x 1.025 = 215.6 t and the question puts 250.0 t into it, 34.4 t more "
          "than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
-        {{{"tank", "No. 2 DB"}, {"state", "slack"}, {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120}, {"kg_m", 0.8}},
+        {{{"tank", "No. 2 DB"}, {"state", "slack"}, {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120}, {"kg_m", 0.8},
+          {"inertia_m4", 150}},
          "No. 2 DB: the tank holds 100 m3 x 1.000 = 100.0 t and the question draws 120.0 t from it, 20.0 t more "
          "than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
         {{{"tank", "No. 3 DB"}, {"state", "full"}, {"capacity_m3", 210.3}, {"rd", 1.025}, {"weight_t", 215.5},
@@ -685,7 +686,8 @@ TEST(ListFsm, PerTankKeys)
     Books books;
     const Json r = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                      {"operations", {{{"tank", "No. 2 DB tank (centre)"}, {"weight_t", 100},
-                                                      {"capacity_m3", 200}, {"inertia_m4", 400}, {"rd", 1.0}}}}}));
+                                                      {"capacity_m3", 200}, {"inertia_m4", 400}, {"rd", 1.0},
+                                                      {"kg_m", 0.6}}}}}));
     for (const char* key : {"no2_db_tank_centre_weight_t", "weight_no2_db_centre_t", "no2_fsm_tm",
                             "fsm_no2_db_tank_centre_tm", "corrected_fsm_no2_tm"}) {
         EXPECT_TRUE(r.contains(key)) << key;
@@ -732,7 +734,7 @@ TEST(ListFsm, RefusalsAreSentences)
     const Json over = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                         {"operations", {{{"tank", "No. 2 DB"}, {"state", "slack"},
                                                          {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120},
-                                                         {"kg_m", 0.8}}}}}));
+                                                         {"kg_m", 0.8}, {"inertia_m4", 150}}}}}));
     EXPECT_TRUE(all_finite(over));
     EXPECT_NE(over.dump().find("the tank holds 100 m3 x 1.000 = 100.0 t and the question draws 120.0 t from it, 20.0 t "
                                "more than it can contain (an erratum in the question; the tank is slack either way)"),

@@ -140,8 +140,10 @@ TEST(ListQuestion, TankRows)
     const Item filled = tank({{"name", "deep"}, {"weight_t", 100}, {"state", "filled"}, {"inertia_m4", 500}});
     EXPECT_EQ(filled.fsm_tm, 0.0);
     EXPECT_EQ(filled.note, "full: 100.0 t, no free surface");
-    const Item told = tank({{"tank", "No. 2 DB"}, {"capacity_m3", 300}, {"full", false}});
-    EXPECT_EQ(told.note, "slack, but no moment of inertia is available; no FSM formed");
+    // Slack with no inertia: its free surface cannot be formed.
+    EXPECT_THROW_MESSAGE(tank({{"tank", "No. 2 DB"}, {"capacity_m3", 300}, {"full", false}}), ValueError,
+                         "operations[1].inertia_m4 is not stated, and the free surface of a slack tank cannot be "
+                         "worked without it");
     EXPECT_EQ(tank({{"capacity_m3", 10}, {"rd", 0}}).liquid_rd, 1.025);
     EXPECT_EQ(tank({{"capacity_m3", 10}}).name, "tank");
 
@@ -313,7 +315,7 @@ TEST(ListQuestion, DerrickOperations)
 
 TEST(ListQuestion, TheCallersMappingIsNotChanged)
 {
-    const Json given = {{"tank", {{"name", "No. 1"}, {"capacity_m3", 100}}},
+    const Json given = {{"tank", {{"name", "No. 1"}, {"capacity_m3", 100}, {"inertia_m4", 80}}},
                         {"load_t", 50},
                         {"weight_lost", {{"weight_t", 10}}},
                         {"weights", {{{"name", "a"}, {"w_t", 1}}}}};
@@ -333,8 +335,11 @@ TEST(ListQuestion, ASideThatNamesNoSideIsStarboardWithANote)
                                                    {{"name", "b"}, {"w_t", 10}, {"tcg_m", 2}, {"side", "middle"}}}}});
     EXPECT_EQ(q.items[0].tcg_m, 3.0);
     EXPECT_EQ(q.notes, std::vector<std::string>{SIDE_NOT_RECOGNISED});
-    // No word, or a lever of 0, needs no note.
-    EXPECT_TRUE(read_question({{"weights", {{{"name", "a"}, {"w_t", 10}, {"tcg_m", 3}}}}}).notes.empty());
+    // No word: the lever's sign gives the side, and the note says it was assumed.
+    EXPECT_EQ(read_question({{"weights", {{{"name", "a"}, {"w_t", 10}, {"tcg_m", -3}}}}}).notes,
+              std::vector<std::string>{"weights[1] states no side: its lever of 3.00 m is taken to port, as its sign "
+                                       "gives (side assumed)."});
+    // A lever of 0 needs no side.
     EXPECT_TRUE(
         read_question({{"weights", {{{"name", "a"}, {"w_t", 10}, {"tcg_m", 0}, {"side", "centreline"}}}}}).notes.empty());
     const Question shift = read_question({{"shift_m", 6}, {"weight_t", 20}, {"shift_direction", "athwartships"}});
