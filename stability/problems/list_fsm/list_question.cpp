@@ -11,6 +11,7 @@
 #include "stability/figures/loll.h"
 #include "stability/figures/shared.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/problems/list_fsm/list_text.h"
@@ -243,6 +244,41 @@ void read_stated_fsm(const Json& g, Question& q)
     }
 }
 
+// A slack tank stated by its dimensions.
+constexpr given::Need TANK_NEEDS[] = {{{&figures::space_length, &figures::slack_tank_length_stated}, "length_m"},
+                                      {{&figures::space_breadth, &figures::slack_tank_breadth_stated}, "breadth_m"}};
+constexpr given::Route TANK = {"the free surface of the tank", TANK_NEEDS};
+constexpr given::Need TANK_TOP_NEEDS[] = {{{&figures::slack_tank_length_stated}}, {{&figures::slack_tank_breadth_stated}}};
+constexpr given::Route TANK_TOP = {"the free surface of the tank", TANK_TOP_NEEDS};
+// What the tank's figures are for: the compartments emptied, and the liquid
+// loaded into one of them.
+constexpr given::Need EMPTIED_NEEDS[] = {{{&figures::list_sounding, &figures::list_ullage}}};
+constexpr given::Route EMPTIED = {"the compartments emptied", EMPTIED_NEEDS};
+constexpr given::Need FILL_NEEDS[] = {{{&figures::list_tank_fill}}, {{&figures::list_fill_side}}};
+constexpr given::Route FILL = {"the liquid loaded into one compartment of the tank", FILL_NEEDS};
+
+// The figures of a tank's liquid the question states without a tank to
+// hold it: the compartments emptied, the side filled, the liquid loaded,
+// its sounding or ullage, or (where nothing else is of a tank) its RD.
+std::optional<std::string> tank_figure_without_tank(const Json& g)
+{
+    for (const given::FigureDef* row : {&figures::list_emptied, &figures::list_fill_side, &figures::list_tank_fill,
+                                        &figures::list_sounding, &figures::list_ullage}) {
+        if (const auto key = given::key_of(g, *row)) {
+            return key;
+        }
+    }
+    const bool other_tank = stated_inertia(g, true) || value_of(g, figures::list_tank).is_object() ||
+                            given::key_of(g, figures::list_transfer_weight) ||
+                            value_of(g, figures::list_transfer_from).is_object() ||
+                            value_of(g, figures::list_transfer_to).is_object() ||
+                            value_of(g, figures::list_deep_tank).is_object();
+    if (!other_tank) {
+        return given::key_of(g, figures::list_tank_liquid_rd);
+    }
+    return std::nullopt;
+}
+
 void read_tank_geometry(const Json& g, Question& q)
 {
     const Json& db = value_of(g, figures::list_db_tank);
@@ -250,6 +286,19 @@ void read_tank_geometry(const Json& g, Question& q)
     const std::optional<StatedTank> stated =
         read_stated_tank(db, g);
     if (!stated) {
+        if (db.is_object()) {
+            given::require(db, TANK, "db_tank");
+        }
+        const bool half = given::key_of(g, figures::slack_tank_length_stated) ||
+                          given::key_of(g, figures::slack_tank_breadth_stated);
+        if (half) {
+            given::require(g, TANK_TOP);
+        }
+        if (const auto figure = tank_figure_without_tank(g)) {
+            throw ValueError("db_tank is not stated, and the " + *figure +
+                             " the question gives is of a tank it does not describe: its free surface cannot be "
+                             "worked without the tank's length and breadth");
+        }
         return;
     }
     TankGeometry tank;
@@ -259,6 +308,11 @@ void read_tank_geometry(const Json& g, Question& q)
     if (!stated->plane.empty()) {
         tank.plane = stated->plane;
     }
+    if (!given::key_of(source, figures::slack_tank_compartments) &&
+        !given::key_of(source, figures::slack_tank_bulkheads)) {
+        q.notes.push_back("The tank's division is not stated (n_compartments, longitudinal_bulkheads): one undivided "
+                          "compartment is assumed.");
+    }
     tank.depth_m = db.is_object() ? num(db, figures::list_tank_depth) : num(g, figures::list_tank_depth_stated);
 
     if (auto rd = num(g, figures::list_tank_liquid_rd)) {
@@ -267,7 +321,7 @@ void read_tank_geometry(const Json& g, Question& q)
         q.tank_rd = contents->rd();
     } else {
         q.tank_rd = q.water.rd();
-        q.notes.push_back("No density for the liquid in the tank; the water the ship floats in is taken.");
+        q.notes.push_back("No density for the liquid in the tank; the water the ship floats in is assumed.");
     }
     if (!(q.tank_rd > 0.0)) {
         throw ValueError("the relative density of the liquid in the tank must be above 0, not " + gx(q.tank_rd));
@@ -288,6 +342,18 @@ void read_tank_geometry(const Json& g, Question& q)
         q.tank_fill_side = side_or_starboard(fill_side, STBD, &q.notes);
     }
     q.tank_fill_t = num(g, figures::list_tank_fill);
+    if (!q.tank_emptied.empty()) {
+        if (!given::meets(source, EMPTIED_NEEDS[0])) {
+            given::refuse_missing(EMPTIED_NEEDS[0], EMPTIED, db.is_object() ? "db_tank" : "");
+        }
+    } else if (!fill_side.is_null() && !q.tank_fill_t) {
+        given::refuse_missing(FILL_NEEDS[0], FILL);
+    } else if (q.tank_fill_t && fill_side.is_null() && tank.divided()) {
+        given::refuse_missing(FILL_NEEDS[1], FILL);
+    } else if (q.tank_sounding_m || q.tank_ullage_m) {
+        q.notes.push_back("No compartment is stated emptied (emptied): every compartment is taken slack (assumed), "
+                          "and the sounding is not used.");
+    }
     q.tank = tank;
 }
 

@@ -193,6 +193,8 @@ struct Shift {
     std::optional<double> w_t;
     double distance_m = 0.0;
     int sign = 1;
+    /// No direction is stated: starboard was taken for it.
+    bool side_assumed = false;
 };
 
 /// One list question. Lengths m, weights t, moments t m, levers from the

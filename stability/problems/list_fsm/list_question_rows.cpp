@@ -30,6 +30,37 @@ using given::value_of;
 constexpr given::Need SHIFT_NEEDS[] = {{{&figures::list_shift_weight}, "weight_shifted_t"},
                                        {{&figures::list_shift_distance}}};
 constexpr given::Route SHIFT = {"the list from a weight shifted across her", SHIFT_NEEDS};
+// Water trapped on a deck: its extent, its depth and the deck's height.
+constexpr given::Need DECK_NEEDS[] = {{{&figures::space_length}, "length_m"},
+                                      {{&figures::space_breadth}, "breadth_m"},
+                                      {{&figures::list_deck_water_depth}, "depth_m"},
+                                      {{&figures::list_deck_height, &figures::list_deck_height_plain}}};
+constexpr given::Route DECK = {"the water on deck", DECK_NEEDS};
+// A deep tank discharged: its surface, and its weight.
+constexpr given::Need DEEP_NEEDS[] = {{{&figures::space_length}, "length_m"},
+                                      {{&figures::space_breadth}, "breadth_m"},
+                                      {{&figures::list_item_weight, &figures::list_item_signed_weight}}};
+constexpr given::Route DEEP = {"the discharge of the deep tank", DEEP_NEEDS};
+constexpr given::Need DEEP_TOP_NEEDS[] = {{{&figures::list_deep_tank_length}},
+                                          {{&figures::list_deep_tank_breadth}},
+                                          {{&figures::list_deep_tank_weight}}};
+constexpr given::Route DEEP_TOP = {"the discharge of the deep tank", DEEP_TOP_NEEDS};
+constexpr given::Need DEEP_KG_NEEDS[] = {{{&figures::list_item_kg}}};
+constexpr given::Need DEEP_TOP_KG_NEEDS[] = {{{&figures::list_deep_tank_kg}}};
+constexpr given::Route DEEP_KG = {"her KG after the deep tank is discharged", DEEP_KG_NEEDS};
+constexpr given::Route DEEP_TOP_KG = {"her KG after the deep tank is discharged", DEEP_TOP_KG_NEEDS};
+// A tank whose opening is compared: its free surface.
+constexpr given::Need COMPARED_NEEDS[] = {{{&figures::tank_inertia, &figures::tank_tabulated_moment}, "inertia_m4"}};
+constexpr given::Route COMPARED = {"the free surface of the tank opened", COMPARED_NEEDS};
+// Oil transferred: its weight, and each tank's lever.
+constexpr given::Need TRANSFER_NEEDS[] = {{{&figures::list_transfer_weight}}};
+constexpr given::Route TRANSFER = {"the oil transferred", TRANSFER_NEEDS};
+constexpr given::Need TRANSFER_TANK_NEEDS[] = {{{&figures::list_item_tcg, &figures::list_item_offset}, "tcg_m"}};
+constexpr given::Route TRANSFER_TANK = {"the list from the oil transferred", TRANSFER_TANK_NEEDS};
+constexpr given::Need TRANSFER_NAMED_NEEDS[] = {{{&figures::list_item_name}, "tank"}};
+constexpr given::Route TRANSFER_NAMED = {"the free surface of a tank the oil is transferred from or to, read from "
+                                         "the book by its name where its inertia_m4 is not stated",
+                                         TRANSFER_NAMED_NEEDS};
 
 std::string note_rd(double rd)
 {
@@ -293,16 +324,25 @@ void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
 {
     // 4. tanks to compare
     if (const Json& tanks = value_of(g, figures::list_compare_tanks); tanks.is_array()) {
-        for (const Json& d : tanks) {
+        for (std::size_t k = 0; k < tanks.size(); ++k) {
+            const Json& d = tanks[k];
             if (!d.is_object()) {
                 continue;
             }
+            const RowPlace place{"tanks", k};
             const auto i = stated_inertia(d, false);
             const auto stated_rd = num(d, figures::tank_liquid_rd);
             if (!i) {
-                continue;
+                given::require(d, COMPARED, place.group, place.index);
             }
             const double rd = nonzero(stated_rd).value_or(ctx.water_rd);
+            if (!nonzero(stated_rd)) {
+                note_once(ctx.notes, place.text() + " states no rd for its liquid: the water she floats in, RD " +
+                                         note_rd(rd) + ", is assumed.");
+            }
+            if (!reading::stated_text(d, figures::list_item_name)) {
+                note_once(ctx.notes, place.text() + " names no tank: its figures are shown under 'tank' by default.");
+            }
             const std::string text = name_of(d, "tank");
             q.compare_tanks.push_back({text, *i * rd, *i, rd});
         }
@@ -352,13 +392,41 @@ void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
         const auto water = num(m, figures::list_deck_water_rd);
         const auto liquid = num(m, figures::tank_liquid_rd);
         f.rd = nonzero(water ? water : liquid).value_or(ctx.water_rd);
+        const std::string_view holder = deck.is_object() ? "flooded_deck" : "";
+        const std::optional<double>* figures_of[] = {&f.length_m, &f.breadth_m, &f.depth_m, &f.height_m};
+        const char* also[] = {"deck_length_m among the question's figures", "breadth_m among the question's figures",
+                              "water_depth_on_deck_m among the question's figures",
+                              "deck_height_above_keel_m or moulded_depth_m among the question's figures"};
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (!*figures_of[k]) {
+                given::refuse_missing(DECK_NEEDS[k], DECK, holder, std::nullopt, also[k]);
+            }
+        }
+        if (!nonzero(water ? water : liquid) && deck.is_object()) {
+            note_once(ctx.notes, "The water on deck states no water_rd: that she floats in, RD " + note_rd(f.rd) +
+                                     ", is assumed.");
+        }
         q.flooded = f;
     }
     // 7. a deep tank discharged, in its mapping or by the question's own figures;
     // the mapping built of those is read as a stated one is
     if (const Json& deep = value_of(g, figures::list_deep_tank); deep.is_object()) {
+        given::require(deep, DEEP, "deep_tank");
+        if (ctx.kg_stated) {
+            given::require(deep, DEEP_KG, "deep_tank");
+        }
+        if (!nonzero(num(deep, figures::tank_liquid_rd))) {
+            note_once(ctx.notes, "The deep tank states no contents_rd: the water she floats in, RD " +
+                                     note_rd(ctx.water_rd) + ", is assumed for its contents.");
+        }
         q.deep_tank = deep;
-    } else if (auto length = num(g, figures::list_deep_tank_length)) {
+    } else if (given::key_of(g, figures::list_deep_tank_length) || given::key_of(g, figures::list_deep_tank_breadth)) {
+        given::require(g, DEEP_TOP);
+        if (ctx.kg_stated) {
+            given::require(g, DEEP_TOP_KG);
+        }
+    }
+    if (auto length = num(g, figures::list_deep_tank_length); length && !q.deep_tank) {
         Json built = Json::object();
         built["length_m"] = *length;
         const auto put = [&](const char* key, const given::FigureDef& figure) {
@@ -378,13 +446,37 @@ void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
 void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
 {
     // 8. an oil transfer
+    const Json& from_tank = value_of(g, figures::list_transfer_from);
+    const Json& to_tank = value_of(g, figures::list_transfer_to);
+    if (from_tank.is_object() || to_tank.is_object()) {
+        given::require(g, TRANSFER);
+    }
     if (auto w = num(g, figures::list_transfer_weight)) {
-        const Json& from = value_of(g, figures::list_transfer_from);
-        const Json& to = value_of(g, figures::list_transfer_to);
+        const Json& from = from_tank;
+        const Json& to = to_tank;
         if (from.is_object() && to.is_object()) {
+            for (const auto& [tank, holder] : {std::pair{&from, "from_tank"}, std::pair{&to, "to_tank"}}) {
+                given::require(*tank, TRANSFER_TANK, holder);
+                if (ctx.kg_stated) {
+                    given::require(*tank, ROW_KG, holder);
+                }
+                if (!stated_inertia(*tank, false)) {
+                    given::require(*tank, TRANSFER_NAMED, holder);
+                }
+                const auto lever = item_lever(*tank, nullptr);
+                if (lever && *lever != 0.0 && !states_side(*tank)) {
+                    note_once(ctx.notes, std::string(holder) + " states no side: its lever of " +
+                                             fx(std::fabs(*lever), 2) + " m is taken to " + side_word(*lever) +
+                                             ", as its sign gives (side assumed).");
+                }
+            }
             Transfer t;
             t.w_t = *w;
             t.rd = num(g, figures::list_transfer_rd).value_or(ctx.water_rd);
+            if (!num(g, figures::list_transfer_rd)) {
+                note_once(ctx.notes, "The oil transferred states no oil_rd: the water she floats in, RD " +
+                                         note_rd(ctx.water_rd) + ", is assumed.");
+            }
             t.from = from;
             t.to = to;
             q.transfer = t;
@@ -402,7 +494,12 @@ void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
         Shift s;
         s.w_t = num(g, figures::list_shift_weight);
         s.distance_m = *d;
-        s.sign = side_or_starboard(value_of(g, figures::list_shift_direction), STBD, ctx.notes);
+        const Json& direction = value_of(g, figures::list_shift_direction);
+        s.sign = side_or_starboard(direction, STBD, ctx.notes);
+        if (direction.is_null()) {
+            s.side_assumed = true;
+            note_once(ctx.notes, "The direction of the shift is not stated (shift_direction): starboard is assumed.");
+        }
         q.shift = s;
     }
 }

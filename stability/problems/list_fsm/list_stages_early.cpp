@@ -288,7 +288,8 @@ void ListSolver::read_row_lines(Stage& s)
     if (question.shift) {
         s.line("Shift", "",
                (question.shift->w_t ? gx(*question.shift->w_t) : std::string("-")) + " t moved " +
-                   gx(question.shift->distance_m) + " m to " + side_word(question.shift->sign));
+                   gx(question.shift->distance_m) + " m to " + side_word(question.shift->sign) +
+                   (question.shift->side_assumed ? " (side assumed)" : ""));
     }
     for (const FsmExtra& extra : question.fsm_extra) {
         s.line(capitalised(extra.label), "", extra.how);

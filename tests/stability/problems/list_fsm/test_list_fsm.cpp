@@ -640,13 +640,20 @@ TEST(ListFsm, FreeSurfaceSources)
     EXPECT_EQ(result_of(d, "i = l b^3 / 12 (the breadth of the flooded area)"), "1666.7 m4");
     EXPECT_EQ(result_of(d, "FSM of the water on deck = i x RD"), "1708.3 t m");
     EXPECT_EQ(stage_ref(deck, "final")["table"]["rows"].size(), 1u);
-    const Json partial = books.solve({{"water_depth_on_deck_m", 0.3}});
-    EXPECT_TRUE(has_note(stage_ref(partial, "fsm"), "The flooded deck is not fully described"));
+    // A deck not fully described is refused naming what it lacks.
+    EXPECT_THROW_MESSAGE(books.solve({{"water_depth_on_deck_m", 0.3}}), ValueError,
+                         "length_m is not stated, nor deck_length_m among the question's figures, and the water on "
+                         "deck cannot be worked without it");
+    EXPECT_THROW_MESSAGE(books.solve({{"flooded_deck", {{"length_m", 18}, {"breadth_m", 12}, {"depth_m", 0.25}}}}),
+                         ValueError,
+                         "flooded_deck.deck_height_above_keel_m is not stated (nor height_above_keel_m), nor "
+                         "deck_height_above_keel_m or moulded_depth_m among the question's figures, and the water on "
+                         "deck cannot be worked without it");
 
     // Oil moved between two tanks the book describes.
     const Json oil = books.solve({{"displacement_t", 12000}, {"kg_m", 7.5}, {"transfer_w_t", 50}, {"oil_rd", 0.9},
-                                  {"from_tank", {{"tank", "Oil tank port"}, {"tcg_m", 4}, {"side", "port"}}},
-                                  {"to_tank", {{"tank", "Oil tank starboard"}, {"tcg_m", 4}}}});
+                                  {"from_tank", {{"tank", "Oil tank port"}, {"tcg_m", 4}, {"side", "port"}, {"kg_m", 0.7}}},
+                                  {"to_tank", {{"tank", "Oil tank starboard"}, {"tcg_m", 4}, {"kg_m", 0.7}}}});
     const Json& rows = stage_ref(oil, "final")["table"]["rows"];
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["w_t"], -50.0);
