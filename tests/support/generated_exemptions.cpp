@@ -134,13 +134,9 @@ const std::vector<Exemption>& exemptions()
          "locations[].tcg_m locations[].side locations[].kg_m box_length_m box_breadth_m box_depth_m "
          "transfer.weight_t km_m tank tank.liquid_rd",
          WORKED_WITHOUT},
-        {"P-LIST-FSM", DROPPED, "grab_weight_t", REFUSED_UNNAMED},
         {"P-LIST-FSM", DROPPED,
-         "displacement_t kg_m initial_list_deg weights operations fsm_tm kg_fluid_m flooded_deck "
-         "derrick_head_kg_m stow_kg_m stow_tcg_m stow_side weight_stow_kg_m barge_side "
-         "ballast_tank_tcg_each_side_m max_list_deg cargo_distance_from_cl_m cargo_remaining_t "
-         "space_off_centre_m heavy_unit_t draught_fwd_m draught_aft_m breadth_m ballast_tank ballast_tank.kg_m "
-         "tanks from_tank to_tank draught_m deep_tank gg_h_m list_deg cargo_to_load_t",
+         "weights operations fsm_tm flooded_deck ballast_tank_tcg_each_side_m max_list_deg heavy_unit_t "
+         "breadth_m ballast_tank tanks from_tank to_tank deep_tank",
          WORKED_WITHOUT},
         {"P-LIST-LIMIT", DROPPED, "stow_kg_m operation max_list_deg stow_tcg_m n_lifts box_length_m box_breadth_m km_m",
          WORKED_WITHOUT},

@@ -186,6 +186,10 @@ void read_initial(const Json& g, Question& q)
             q.list_initial_side = side_sign(word);
         }
     }
+    if (!q.list_initial_deg && q.list_initial_side && !given::flag(g, figures::list_initially_upright)) {
+        q.notes.push_back("The initial list is not stated (initial_list_deg), though its side is: she is taken upright "
+                          "to begin with (assumed).");
+    }
     if (q.list_initial_deg && !q.list_initial_side) {
         q.list_initial_side = STBD;
         q.notes.push_back("The side of the initial list is not stated; starboard assumed.");
@@ -241,6 +245,41 @@ void read_stated_fsm(const Json& g, Question& q)
     }
     if (auto assumed = nonzero(num(g, figures::list_table_assumed_rd))) {
         q.table_assumed_rd = *assumed;
+    }
+}
+
+// The condition she lists from: her displacement (or a draught that gives
+// it), and her KG (or a GM stated for her).
+constexpr given::Need CONDITION_NEEDS[] = {
+    {{&figures::list_displacement, &figures::list_draught, &figures::list_draught_fwd}},
+    {{&figures::list_kg_solid, &figures::list_kg_fluid, &figures::list_gm, &figures::list_gm_solid}},
+};
+constexpr given::Route CONDITION = {"the condition she lists from", CONDITION_NEEDS};
+constexpr given::Need DRAUGHT_NEEDS[] = {{{&figures::list_draught_fwd}}, {{&figures::list_draught_aft}}};
+constexpr given::Route DRAUGHTS = {"her true mean draught from the draughts forward and aft", DRAUGHT_NEEDS};
+
+// The condition she lists from, where the question works anything on her:
+// her displacement (or her draughts), and her KG unless the permitted list
+// answers for it. Each need met is recorded as the question states it.
+void require_condition_impl(const Json& g, Question& q)
+{
+    if (q.draught_fwd_m.has_value() != q.draught_aft_m.has_value() && !q.draught_even_m) {
+        given::refuse_missing(DRAUGHT_NEEDS[q.draught_fwd_m ? 1 : 0], DRAUGHTS);
+    }
+    const bool kg_given = q.kg_m || q.gm_m || q.gm_solid_given_m;
+    const bool floating = q.displacement_t || q.displacement_after_loss_t || (q.draught_fwd_m && q.draught_aft_m) ||
+                          q.draught_even_m;
+    const bool worked_on_her = kg_given || !q.items.empty() || !q.then_items.empty() || q.shift || q.derrick() ||
+                               q.flooded || q.deep_tank || q.transfer || q.list_initial_deg.value_or(0.0) != 0.0 ||
+                               q.listing_moment_given_tm || !q.compare_tanks.empty();
+    if (worked_on_her && !q.displacement_after_loss_t) {
+        given::found(floating, g, CONDITION_NEEDS[0], CONDITION);
+    }
+    if (floating && !q.gg_h_given_m) {
+        q.kg_by_permitted_list = !kg_given && q.max_list_deg.has_value();
+        if (!q.kg_by_permitted_list) {
+            given::found(kg_given, g, CONDITION_NEEDS[1], CONDITION);
+        }
     }
 }
 
@@ -357,6 +396,16 @@ void read_tank_geometry(const Json& g, Question& q)
     q.tank = tank;
 }
 
+// The grabs worked within a permitted list: the list, and where they take
+// the cargo. A split of cargo between two spaces: its weight, and the
+// spaces' distance off the centreline. GM from a list: its lever and list.
+constexpr given::Need GRAB_NEEDS[] = {{{&figures::list_max_list}}, {{&figures::quay_distance, &figures::quay_tcg}}};
+constexpr given::Route GRABS = {"the grabs worked within the permitted list", GRAB_NEEDS};
+constexpr given::Need SPLIT_NEEDS[] = {{{&figures::list_split_cargo}}, {{&figures::list_split_offset}}};
+constexpr given::Route SPLIT = {"the cargo split between the spaces each side", SPLIT_NEEDS};
+constexpr given::Need GM_FROM_LIST_NEEDS[] = {{{&figures::list_gg_h}}, {{&figures::list_list, &figures::list_heel}}};
+constexpr given::Route GM_FROM_LIST = {"the GM from the list", GM_FROM_LIST_NEEDS};
+
 void read_requirements(const Json& g, Question& q)
 {
     q.max_list_deg = num(g, figures::list_max_list);
@@ -382,6 +431,17 @@ void read_requirements(const Json& g, Question& q)
     q.cargo_split_offset_m = num(g, figures::list_split_offset);
     q.cargo_split_kg_m = num(g, figures::list_split_kg);
     q.heavy_unit_t = num(g, figures::list_heavy_unit);
+    if (q.grab_weight_t && !q.derrick_kg_m) {
+        given::require(g, GRABS);
+    }
+    if (q.cargo_split_t || q.cargo_split_offset_m || q.cargo_split_kg_m) {
+        given::require(g, SPLIT);
+    }
+    const bool floating = q.displacement_t || q.draught_even_m || (q.draught_fwd_m && q.draught_aft_m);
+    if (q.gg_h_given_m || (q.list_given_deg && !floating && !q.kg_m)) {
+        given::require(g, GM_FROM_LIST);
+    }
+
 }
 
 }  // namespace
@@ -471,6 +531,11 @@ bool says_loading(std::string_view words)
         }
     }
     return false;
+}
+
+void require_condition(const Json& given, Question& q)
+{
+    require_condition_impl(given.is_object() ? given : Json::object(), q);
 }
 
 Question read_question(const Json& given)

@@ -153,6 +153,10 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx,
         throw ValueError(row + " has no w_t");
     }
     item.w_t = *w;
+    if (place.index) {
+        const auto key = given::key_of(d, figures::list_item_signed_weight);
+        given::record_need(place.group + "." + (key ? *key : *given::key_of(d, figures::list_item_weight)));
+    }
     if (item.w_t > 0 && lower(trimmed(item.name)).starts_with("discharge")) {
         item.w_t = -item.w_t;
     }

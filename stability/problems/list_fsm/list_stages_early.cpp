@@ -26,6 +26,7 @@ constexpr double MARGIN = 1e-9;
 
 const char* SALT_NOTE = "No water density stated; salt water (RD 1.025) assumed.";
 
+
 std::string lever_words(double lever)
 {
     return fx(std::fabs(lever), 2) + " m to " + side_word(lever);
@@ -33,7 +34,10 @@ std::string lever_words(double lever)
 
 }  // namespace
 
-ListSolver::ListSolver(const Json& given, const TableStore* store_) : question(read_question(given)), store(store_) {}
+ListSolver::ListSolver(const Json& given, const TableStore* store_) : question(read_question(given)), store(store_)
+{
+    require_condition(given, question);
+}
 
 Json ListSolver::run()
 {
@@ -269,7 +273,7 @@ void ListSolver::read_row_lines(Stage& s)
                 text += ", stow Kg " + fx(*lw.stow_kg_m, 2) + " m";
             }
             if (lw.stow_tcg_m && *lw.stow_tcg_m != 0.0) {
-                text += ", stow " + lever_words(*lw.stow_tcg_m);
+                text += ", stow " + lever_words(*lw.stow_tcg_m) + (question.stow_side_assumed ? " (side assumed)" : "");
             }
             if (lw.pickup_tcg_m && *lw.pickup_tcg_m != 0.0) {
                 text += ", plumbed " + lever_words(*lw.pickup_tcg_m);
@@ -336,6 +340,11 @@ void ListSolver::stage_initial()
     const std::string km_stated_words = question.km_derived      ? "KG + GM, both from the question"
                                         : question.km_from_kb_bm ? "KB + BM, both from the question"
                                                                  : "from the question";
+
+    if (question.kg_by_permitted_list) {
+        s.note("No KG is stated (kg_m): the question is answered through the permitted list, as the greatest KG she "
+               "may have.");
+    }
 
     if (question.draught_fwd_m && question.draught_aft_m) {
         tmd = tmd_from_draughts(s);

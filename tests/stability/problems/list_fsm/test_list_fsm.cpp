@@ -276,8 +276,10 @@ TEST(ListFsm, InitialListingMoment)
         }
     }
 
-    const Json unknown = books.solve({{"initial_list_deg", 2.0}, {"kg_m", 7.0}});
-    EXPECT_TRUE(stage_ref(unknown, "initial_list")["skipped"].get<bool>());
+    // A list and a KG with no displacement: her condition cannot be formed.
+    EXPECT_THROW_MESSAGE(books.solve({{"initial_list_deg", 2.0}, {"kg_m", 7.0}}), ValueError,
+                         "displacement_t is not stated (nor draught_m, draught_fwd_m), and the condition she lists "
+                         "from cannot be worked without it");
 }
 
 TEST(ListFsm, TheConditionsWithoutAList)
