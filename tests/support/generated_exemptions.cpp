@@ -114,22 +114,9 @@ const std::vector<Exemption>& exemptions()
          "locations[].tcg_m locations[].side locations[].kg_m box_length_m box_breadth_m box_depth_m "
          "transfer.weight_t km_m tank tank.liquid_rd",
          WORKED_WITHOUT},
-        {"P-LIST-FSM", DROPPED, "deep_tank.weight_t", REFUSED_UNNAMED},
         {"P-LIST-FSM", DROPPED,
-         "displacement_t kg_m initial_list_deg weights weights[].kg_m weights[].tcg_m weights[].name "
-         "weights[].side operations operations[].tank operations[].weight_t operations[].kg_m "
-         "operations[].tcg_m operations[].side operations[].inertia_m4 operations[].rd fsm_tm db_tank "
-         "db_tank.length_m db_tank.breadth_m db_tank.longitudinal_bulkheads kg_fluid_m "
-         "db_tank.n_compartments db_tank.sounding_m emptied flooded_deck flooded_deck.length_m "
-         "flooded_deck.breadth_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m "
-         "shift_direction derrick_head_kg_m stow_kg_m stow_tcg_m stow_side weight_stow_kg_m barge_side "
-         "ballast_tank_tcg_each_side_m grab_weight_t max_list_deg cargo_distance_from_cl_m "
-         "cargo_remaining_t space_off_centre_m heavy_unit_t draught_fwd_m draught_aft_m breadth_m "
-         "ballast_tank ballast_tank.kg_m tanks tanks[].name tanks[].inertia_m4 transfer_w_t oil_rd "
-         "from_tank from_tank.tank from_tank.tcg_m from_tank.side from_tank.kg_m to_tank to_tank.tank "
-         "to_tank.tcg_m to_tank.kg_m weights[].inertia_m4 draught_m deep_tank deep_tank.length_m "
-         "deep_tank.breadth_m deep_tank.contents_rd deep_tank.kg_m fuel_oil_rd fuel_oil_t fill_side gg_h_m "
-         "list_deg cargo_to_load_t",
+         "weights operations fsm_tm flooded_deck ballast_tank_tcg_each_side_m max_list_deg heavy_unit_t "
+         "breadth_m ballast_tank tanks from_tank to_tank deep_tank",
          WORKED_WITHOUT},
         {"P-LIST-LIMIT", DROPPED, "stow_kg_m operation max_list_deg stow_tcg_m n_lifts box_length_m box_breadth_m km_m",
          WORKED_WITHOUT},

@@ -8,6 +8,7 @@
 #include "stability/figures/list.h"
 #include "stability/figures/shared.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/problems/list_fsm/list_text.h"
 #include "stability/problems/list_fsm/transverse.h"
@@ -424,6 +425,14 @@ void ListSolver::phase_stage(Phase& c, Stage& s)
     }
 }
 
+namespace {
+
+// The ballast's Kg, where her KG is stated: the tank's own, else its book's.
+constexpr given::Need BALLAST_KG_NEEDS[] = {{{&figures::list_item_kg}}};
+constexpr given::Route BALLAST_KG = {"her KG after the ballast", BALLAST_KG_NEEDS};
+
+}  // namespace
+
 void ListSolver::size_ballast(Phase& c, Stage& s)
 {
     const Json& tank = *question.ballast_tank;
@@ -478,6 +487,15 @@ void ListSolver::size_ballast(Phase& c, Stage& s)
     row.name = "ballast into " + (name.empty() ? std::string("tank") : name);
     row.w_t = wb;
     row.kg_m = given::num(tank, figures::list_item_kg);
+    if (!row.kg_m && book_row) {
+        row.kg_m = reading::book_number(*book_row, "kg_m");
+        if (row.kg_m) {
+            s.note("The ballast tank states no kg_m: the book's " + fx(*row.kg_m, 2) + " m for " + name + " is taken.");
+        }
+    }
+    if (!row.kg_m && question.kg_m) {
+        given::refuse_missing(BALLAST_KG_NEEDS[0], BALLAST_KG, "ballast_tank");
+    }
     row.tcg_m = lever * side;
     row.fsm_tm = fsm;
     c.items.push_back(row);

@@ -11,6 +11,7 @@
 #include "stability/figures/loll.h"
 #include "stability/figures/shared.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/list_fsm/list_question_parts.h"
 #include "stability/problems/list_fsm/list_text.h"
@@ -185,6 +186,10 @@ void read_initial(const Json& g, Question& q)
             q.list_initial_side = side_sign(word);
         }
     }
+    if (!q.list_initial_deg && q.list_initial_side && !given::flag(g, figures::list_initially_upright)) {
+        q.notes.push_back("The initial list is not stated (initial_list_deg), though its side is: she is taken upright "
+                          "to begin with (assumed).");
+    }
     if (q.list_initial_deg && !q.list_initial_side) {
         q.list_initial_side = STBD;
         q.notes.push_back("The side of the initial list is not stated; starboard assumed.");
@@ -243,6 +248,76 @@ void read_stated_fsm(const Json& g, Question& q)
     }
 }
 
+// The condition she lists from: her displacement (or a draught that gives
+// it), and her KG (or a GM stated for her).
+constexpr given::Need CONDITION_NEEDS[] = {
+    {{&figures::list_displacement, &figures::list_draught, &figures::list_draught_fwd}},
+    {{&figures::list_kg_solid, &figures::list_kg_fluid, &figures::list_gm, &figures::list_gm_solid}},
+};
+constexpr given::Route CONDITION = {"the condition she lists from", CONDITION_NEEDS};
+constexpr given::Need DRAUGHT_NEEDS[] = {{{&figures::list_draught_fwd}}, {{&figures::list_draught_aft}}};
+constexpr given::Route DRAUGHTS = {"her true mean draught from the draughts forward and aft", DRAUGHT_NEEDS};
+
+// The condition she lists from, where the question works anything on her:
+// her displacement (or her draughts), and her KG unless the permitted list
+// answers for it. Each need met is recorded as the question states it.
+void require_condition_impl(const Json& g, Question& q)
+{
+    if (q.draught_fwd_m.has_value() != q.draught_aft_m.has_value() && !q.draught_even_m) {
+        given::refuse_missing(DRAUGHT_NEEDS[q.draught_fwd_m ? 1 : 0], DRAUGHTS);
+    }
+    const bool kg_given = q.kg_m || q.gm_m || q.gm_solid_given_m;
+    const bool floating = q.displacement_t || q.displacement_after_loss_t || (q.draught_fwd_m && q.draught_aft_m) ||
+                          q.draught_even_m;
+    const bool worked_on_her = kg_given || !q.items.empty() || !q.then_items.empty() || q.shift || q.derrick() ||
+                               q.flooded || q.deep_tank || q.transfer || q.list_initial_deg.value_or(0.0) != 0.0 ||
+                               q.listing_moment_given_tm || !q.compare_tanks.empty();
+    if (worked_on_her && !q.displacement_after_loss_t) {
+        given::found(floating, g, CONDITION_NEEDS[0], CONDITION);
+    }
+    if (floating && !q.gg_h_given_m) {
+        q.kg_by_permitted_list = !kg_given && q.max_list_deg.has_value();
+        if (!q.kg_by_permitted_list) {
+            given::found(kg_given, g, CONDITION_NEEDS[1], CONDITION);
+        }
+    }
+}
+
+// A slack tank stated by its dimensions.
+constexpr given::Need TANK_NEEDS[] = {{{&figures::space_length, &figures::slack_tank_length_stated}, "length_m"},
+                                      {{&figures::space_breadth, &figures::slack_tank_breadth_stated}, "breadth_m"}};
+constexpr given::Route TANK = {"the free surface of the tank", TANK_NEEDS};
+constexpr given::Need TANK_TOP_NEEDS[] = {{{&figures::slack_tank_length_stated}}, {{&figures::slack_tank_breadth_stated}}};
+constexpr given::Route TANK_TOP = {"the free surface of the tank", TANK_TOP_NEEDS};
+// What the tank's figures are for: the compartments emptied, and the liquid
+// loaded into one of them.
+constexpr given::Need EMPTIED_NEEDS[] = {{{&figures::list_sounding, &figures::list_ullage}}};
+constexpr given::Route EMPTIED = {"the compartments emptied", EMPTIED_NEEDS};
+constexpr given::Need FILL_NEEDS[] = {{{&figures::list_tank_fill}}, {{&figures::list_fill_side}}};
+constexpr given::Route FILL = {"the liquid loaded into one compartment of the tank", FILL_NEEDS};
+
+// The figures of a tank's liquid the question states without a tank to
+// hold it: the compartments emptied, the side filled, the liquid loaded,
+// its sounding or ullage, or (where nothing else is of a tank) its RD.
+std::optional<std::string> tank_figure_without_tank(const Json& g)
+{
+    for (const given::FigureDef* row : {&figures::list_emptied, &figures::list_fill_side, &figures::list_tank_fill,
+                                        &figures::list_sounding, &figures::list_ullage}) {
+        if (const auto key = given::key_of(g, *row)) {
+            return key;
+        }
+    }
+    const bool other_tank = stated_inertia(g, true) || value_of(g, figures::list_tank).is_object() ||
+                            given::key_of(g, figures::list_transfer_weight) ||
+                            value_of(g, figures::list_transfer_from).is_object() ||
+                            value_of(g, figures::list_transfer_to).is_object() ||
+                            value_of(g, figures::list_deep_tank).is_object();
+    if (!other_tank) {
+        return given::key_of(g, figures::list_tank_liquid_rd);
+    }
+    return std::nullopt;
+}
+
 void read_tank_geometry(const Json& g, Question& q)
 {
     const Json& db = value_of(g, figures::list_db_tank);
@@ -250,6 +325,19 @@ void read_tank_geometry(const Json& g, Question& q)
     const std::optional<StatedTank> stated =
         read_stated_tank(db, g);
     if (!stated) {
+        if (db.is_object()) {
+            given::require(db, TANK, "db_tank");
+        }
+        const bool half = given::key_of(g, figures::slack_tank_length_stated) ||
+                          given::key_of(g, figures::slack_tank_breadth_stated);
+        if (half) {
+            given::require(g, TANK_TOP);
+        }
+        if (const auto figure = tank_figure_without_tank(g)) {
+            throw ValueError("db_tank is not stated, and the " + *figure +
+                             " the question gives is of a tank it does not describe: its free surface cannot be "
+                             "worked without the tank's length and breadth");
+        }
         return;
     }
     TankGeometry tank;
@@ -259,6 +347,11 @@ void read_tank_geometry(const Json& g, Question& q)
     if (!stated->plane.empty()) {
         tank.plane = stated->plane;
     }
+    if (!given::key_of(source, figures::slack_tank_compartments) &&
+        !given::key_of(source, figures::slack_tank_bulkheads)) {
+        q.notes.push_back("The tank's division is not stated (n_compartments, longitudinal_bulkheads): one undivided "
+                          "compartment is assumed.");
+    }
     tank.depth_m = db.is_object() ? num(db, figures::list_tank_depth) : num(g, figures::list_tank_depth_stated);
 
     if (auto rd = num(g, figures::list_tank_liquid_rd)) {
@@ -267,7 +360,7 @@ void read_tank_geometry(const Json& g, Question& q)
         q.tank_rd = contents->rd();
     } else {
         q.tank_rd = q.water.rd();
-        q.notes.push_back("No density for the liquid in the tank; the water the ship floats in is taken.");
+        q.notes.push_back("No density for the liquid in the tank; the water the ship floats in is assumed.");
     }
     if (!(q.tank_rd > 0.0)) {
         throw ValueError("the relative density of the liquid in the tank must be above 0, not " + gx(q.tank_rd));
@@ -288,8 +381,30 @@ void read_tank_geometry(const Json& g, Question& q)
         q.tank_fill_side = side_or_starboard(fill_side, STBD, &q.notes);
     }
     q.tank_fill_t = num(g, figures::list_tank_fill);
+    if (!q.tank_emptied.empty()) {
+        if (!given::meets(source, EMPTIED_NEEDS[0])) {
+            given::refuse_missing(EMPTIED_NEEDS[0], EMPTIED, db.is_object() ? "db_tank" : "");
+        }
+    } else if (!fill_side.is_null() && !q.tank_fill_t) {
+        given::refuse_missing(FILL_NEEDS[0], FILL);
+    } else if (q.tank_fill_t && fill_side.is_null() && tank.divided()) {
+        given::refuse_missing(FILL_NEEDS[1], FILL);
+    } else if (q.tank_sounding_m || q.tank_ullage_m) {
+        q.notes.push_back("No compartment is stated emptied (emptied): every compartment is taken slack (assumed), "
+                          "and the sounding is not used.");
+    }
     q.tank = tank;
 }
+
+// The grabs worked within a permitted list: the list, and where they take
+// the cargo. A split of cargo between two spaces: its weight, and the
+// spaces' distance off the centreline. GM from a list: its lever and list.
+constexpr given::Need GRAB_NEEDS[] = {{{&figures::list_max_list}}, {{&figures::quay_distance, &figures::quay_tcg}}};
+constexpr given::Route GRABS = {"the grabs worked within the permitted list", GRAB_NEEDS};
+constexpr given::Need SPLIT_NEEDS[] = {{{&figures::list_split_cargo}}, {{&figures::list_split_offset}}};
+constexpr given::Route SPLIT = {"the cargo split between the spaces each side", SPLIT_NEEDS};
+constexpr given::Need GM_FROM_LIST_NEEDS[] = {{{&figures::list_gg_h}}, {{&figures::list_list, &figures::list_heel}}};
+constexpr given::Route GM_FROM_LIST = {"the GM from the list", GM_FROM_LIST_NEEDS};
 
 void read_requirements(const Json& g, Question& q)
 {
@@ -316,6 +431,17 @@ void read_requirements(const Json& g, Question& q)
     q.cargo_split_offset_m = num(g, figures::list_split_offset);
     q.cargo_split_kg_m = num(g, figures::list_split_kg);
     q.heavy_unit_t = num(g, figures::list_heavy_unit);
+    if (q.grab_weight_t && !q.derrick_kg_m) {
+        given::require(g, GRABS);
+    }
+    if (q.cargo_split_t || q.cargo_split_offset_m || q.cargo_split_kg_m) {
+        given::require(g, SPLIT);
+    }
+    const bool floating = q.displacement_t || q.draught_even_m || (q.draught_fwd_m && q.draught_aft_m);
+    if (q.gg_h_given_m || (q.list_given_deg && !floating && !q.kg_m)) {
+        given::require(g, GM_FROM_LIST);
+    }
+
 }
 
 }  // namespace
@@ -407,6 +533,11 @@ bool says_loading(std::string_view words)
     return false;
 }
 
+void require_condition(const Json& given, Question& q)
+{
+    require_condition_impl(given.is_object() ? given : Json::object(), q);
+}
+
 Question read_question(const Json& given)
 {
     const Json g = given.is_object() ? given : Json::object();
@@ -416,7 +547,7 @@ Question read_question(const Json& given)
     q.quay_side = stated_side(g, figures::quay_side);
     read_stated_fsm(g, q);
     read_tank_geometry(g, q);
-    reading::RowContext ctx{q.water.rd(), q.table_assumed_rd, &q.notes};
+    reading::RowContext ctx{q.water.rd(), q.table_assumed_rd, &q.notes, q.kg_m.has_value()};
     reading::read_rows(g, q, ctx);
     reading::read_derrick(g, q);
     read_requirements(g, q);

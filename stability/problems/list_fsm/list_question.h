@@ -62,6 +62,8 @@ struct Item {
     std::optional<double> kg_m;
     /// From the centreline, starboard positive.
     double tcg_m = 0.0;
+    /// Its side is not stated: the sign of its lever was taken for it.
+    bool side_assumed = false;
     /// Negative when a slack tank is emptied.
     double fsm_tm = 0.0;
     std::string note;
@@ -191,6 +193,8 @@ struct Shift {
     std::optional<double> w_t;
     double distance_m = 0.0;
     int sign = 1;
+    /// No direction is stated: starboard was taken for it.
+    bool side_assumed = false;
 };
 
 /// One list question. Lengths m, weights t, moments t m, levers from the
@@ -262,6 +266,8 @@ struct Question {
     std::optional<double> derrick_kg_m;
     std::vector<LiftWeight> lift_weights;
     bool discharging = false;
+    /// The stow's side is not stated: its lever's sign was taken for it.
+    bool stow_side_assumed = false;
     std::string critical_text;
     // requirements
     std::optional<double> max_list_deg;
@@ -277,6 +283,9 @@ struct Question {
     std::optional<double> cargo_split_offset_m;
     std::optional<double> cargo_split_kg_m;
     std::optional<double> heavy_unit_t;
+    /// No KG nor GM is stated, and the permitted list is: the question is
+    /// answered by the greatest KG she may have.
+    bool kg_by_permitted_list = false;
     /// Texts for the first stage's notes, in the order made.
     std::vector<std::string> notes;
 
@@ -294,6 +303,12 @@ struct Question {
 /// least one compartment" / "the tank's length and breadth must both be above
 /// 0 m" for a tank that cannot be worked. The mapping is never changed.
 Question read_question(const Json& given);
+
+/// Refuses, naming it, what the condition she lists from lacks where the
+/// question works anything on her: her displacement (or both draughts), and
+/// her KG or a GM, unless a permitted list answers for the KG (then
+/// `kg_by_permitted_list` is set). Each need met is recorded as stated.
+void require_condition(const Json& given, Question& q);
 
 /// The signed lever: the first name of the `lever` row present (one that
 /// holds no number is refused, as given::num refuses it); a name holding

@@ -33,6 +33,10 @@ constexpr given::Need LIFT_NEEDS[] = {
       &figures::list_port_weight, &figures::list_stbd_weight, &figures::list_lift}},
 };
 constexpr given::Route LIFT = {"a lift by derrick", LIFT_NEEDS};
+// Where the weight lifted is stowed on board (loading) or lies before it is
+// lifted (discharging).
+constexpr given::Need STOW_KG_NEEDS[] = {{{&figures::stow_kg, &figures::stowed_kg}}};
+constexpr given::Route STOW = {"her KG with the weight stowed", STOW_KG_NEEDS};
 
 /// Where the derrick plumbs the quay, as `d` states it: a distance off the
 /// centreline, its side the one its name tells (if any); else the quay's TCG
@@ -238,6 +242,14 @@ std::optional<double> read_stow_tcg(const Json& g, const Json& lift, std::option
         }
         if (!stow_tcg && stow_kg) {
             stow_tcg = 0.0;
+            note_once(&q.notes, "The stow's distance off the centreline is not stated (stow_tcg_m): the stow is taken "
+                                "on the centreline (assumed).");
+        } else if (stow_tcg && *stow_tcg != 0.0 && !given::key_of(g, figures::stow_side) &&
+                   !given::key_of(lift, figures::stow_side) && !given::key_of(g, figures::stow_distance_stbd) &&
+                   !given::key_of(g, figures::stow_distance_port)) {
+            q.stow_side_assumed = true;
+            note_once(&q.notes, "The stow's side is not stated (stow_side): its lever of " + fx(std::fabs(*stow_tcg), 2) +
+                                    " m is taken to " + side_word(*stow_tcg) + ", as its sign gives (side assumed).");
         }
     }
     return stow_tcg;
@@ -291,7 +303,15 @@ void read_derrick(const Json& g, Question& q)
     if (!q.derrick_kg_m) {
         // A weight to be hung over the quay with no head to hang it from
         // (grabs over a pile are counted by their moments across alone).
-        if ((quay_plumb(g) || quay_plumb(lift)) && !given::key_of(g, figures::list_grab_weight)) {
+        const bool hung = quay_plumb(g) || quay_plumb(lift) || given::key_of(g, figures::landing_distance) ||
+                          given::key_of(g, figures::derrick_head_tcg) || given::key_of(g, figures::stowed_kg);
+        if (hung && !given::key_of(g, figures::list_grab_weight)) {
+            // Nothing to lift is named first: a question of no weight may be
+            // one of grabs whose weight was left out.
+            if (!given::meets(g, LIFT_NEEDS[1]) && !given::meets(lift, LIFT_NEEDS[1]) &&
+                !given::key_of(g, figures::list_shift_weight)) {
+                given::refuse_missing(LIFT_NEEDS[1], LIFT);
+            }
             given::refuse_missing(LIFT_NEEDS[0], LIFT);
         }
         return;
@@ -320,6 +340,9 @@ void read_derrick(const Json& g, Question& q)
     const auto quay = stated_side(g, figures::quay_side);
     const auto barge = stated_side(g, figures::barge_side);
     const int landing_side = barge ? *barge : quay.value_or(STBD);
+    if (!barge && !quay && (landing || head_tcg)) {
+        note_once(&q.notes, "The side of the landing place is not stated (barge_side): starboard is assumed.");
+    }
     int pickup_side = quay.value_or(STBD);
     // Where it is picked up: the question's quay distance, else the lift's
     // own; a quay TCG stated with no side word tells its side by its sign.
@@ -353,6 +376,14 @@ void read_derrick(const Json& g, Question& q)
         stow_kg = num(lift, figures::stow_kg);
     }
     std::optional<double> stow_tcg = read_stow_tcg(g, lift, stow_kg, q);
+    // A stow stated by its place across her is one she needs the Kg of.
+    const bool stow_placed = given::flag(g, figures::stow_on_centreline).value_or(false) ||
+                             nonzero(num(g, figures::stow_tcg)) || given::key_of(g, figures::stow_side) ||
+                             given::key_of(g, figures::stow_distance_stbd) ||
+                             given::key_of(g, figures::stow_distance_port);
+    if (stow_placed && !stow_kg && q.kg_m) {
+        given::refuse_missing(STOW_KG_NEEDS[0], STOW);
+    }
     if (!pickup && !stow_kg && stow_tcg) {
         pickup = std::fabs(*stow_tcg);
         pickup_side = *stow_tcg >= 0 ? STBD : PORT;

@@ -51,6 +51,9 @@ struct RowContext {
     double water_rd = SALT_WATER_RD;
     double table_assumed_rd = 1.0;
     std::vector<std::string>* notes = nullptr;
+    /// The question states her KG: every row of some weight then needs its
+    /// own Kg, or her KG after it cannot be found.
+    bool kg_stated = false;
 };
 
 /// The rows of the weight table, in order: the weights and the rows loaded

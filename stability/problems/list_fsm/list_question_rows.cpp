@@ -30,6 +30,37 @@ using given::value_of;
 constexpr given::Need SHIFT_NEEDS[] = {{{&figures::list_shift_weight}, "weight_shifted_t"},
                                        {{&figures::list_shift_distance}}};
 constexpr given::Route SHIFT = {"the list from a weight shifted across her", SHIFT_NEEDS};
+// Water trapped on a deck: its extent, its depth and the deck's height.
+constexpr given::Need DECK_NEEDS[] = {{{&figures::space_length}, "length_m"},
+                                      {{&figures::space_breadth}, "breadth_m"},
+                                      {{&figures::list_deck_water_depth}, "depth_m"},
+                                      {{&figures::list_deck_height, &figures::list_deck_height_plain}}};
+constexpr given::Route DECK = {"the water on deck", DECK_NEEDS};
+// A deep tank discharged: its surface, and its weight.
+constexpr given::Need DEEP_NEEDS[] = {{{&figures::space_length}, "length_m"},
+                                      {{&figures::space_breadth}, "breadth_m"},
+                                      {{&figures::list_item_weight, &figures::list_item_signed_weight}}};
+constexpr given::Route DEEP = {"the discharge of the deep tank", DEEP_NEEDS};
+constexpr given::Need DEEP_TOP_NEEDS[] = {{{&figures::list_deep_tank_length}},
+                                          {{&figures::list_deep_tank_breadth}},
+                                          {{&figures::list_deep_tank_weight}}};
+constexpr given::Route DEEP_TOP = {"the discharge of the deep tank", DEEP_TOP_NEEDS};
+constexpr given::Need DEEP_KG_NEEDS[] = {{{&figures::list_item_kg}}};
+constexpr given::Need DEEP_TOP_KG_NEEDS[] = {{{&figures::list_deep_tank_kg}}};
+constexpr given::Route DEEP_KG = {"her KG after the deep tank is discharged", DEEP_KG_NEEDS};
+constexpr given::Route DEEP_TOP_KG = {"her KG after the deep tank is discharged", DEEP_TOP_KG_NEEDS};
+// A tank whose opening is compared: its free surface.
+constexpr given::Need COMPARED_NEEDS[] = {{{&figures::tank_inertia, &figures::tank_tabulated_moment}, "inertia_m4"}};
+constexpr given::Route COMPARED = {"the free surface of the tank opened", COMPARED_NEEDS};
+// Oil transferred: its weight, and each tank's lever.
+constexpr given::Need TRANSFER_NEEDS[] = {{{&figures::list_transfer_weight}}};
+constexpr given::Route TRANSFER = {"the oil transferred", TRANSFER_NEEDS};
+constexpr given::Need TRANSFER_TANK_NEEDS[] = {{{&figures::list_item_tcg, &figures::list_item_offset}, "tcg_m"}};
+constexpr given::Route TRANSFER_TANK = {"the list from the oil transferred", TRANSFER_TANK_NEEDS};
+constexpr given::Need TRANSFER_NAMED_NEEDS[] = {{{&figures::list_item_name}, "tank"}};
+constexpr given::Route TRANSFER_NAMED = {"the free surface of a tank the oil is transferred from or to, read from "
+                                         "the book by its name where its inertia_m4 is not stated",
+                                         TRANSFER_NAMED_NEEDS};
 
 std::string note_rd(double rd)
 {
@@ -47,14 +78,72 @@ auto of_row(const std::string& row, Read read)
     }
 }
 
-Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
+// A row's Kg, where the question states her KG: without it her KG after
+// the row cannot be found.
+constexpr given::Need ROW_KG_NEEDS[] = {{{&figures::list_item_kg}}};
+constexpr given::Route ROW_KG = {"her KG after the rows of the weight table", ROW_KG_NEEDS};
+// A slack tank's free surface.
+constexpr given::Need SLACK_NEEDS[] = {{{&figures::tank_inertia}, "inertia_m4"}};
+constexpr given::Route SLACK = {"the free surface of a slack tank", SLACK_NEEDS};
+
+// A row as the notes and refusals name it: "weights[2]", or the row's own
+// words where it stands alone.
+struct RowPlace {
+    std::string group;
+    std::optional<std::size_t> index;
+
+    std::string text() const { return index ? group + "[" + std::to_string(*index + 1) + "]" : group; }
+};
+
+void require_row_kg(const Json& d, double w, const RowContext& ctx, const RowPlace& place)
+{
+    if (ctx.kg_stated && w != 0.0) {
+        given::require(d, ROW_KG, place.group, place.index);
+    }
+}
+
+// Whether the row states a side in words.
+bool states_side(const Json& d)
+{
+    for (std::string_view name : figures::item_side.all_names()) {
+        const Json& word = value_of(d, name);
+        if (!word.is_null() && !trimmed(text_of(word)).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A row's lever off the centreline (starboard positive): one it does not
+// state is the centreline, and a side it does not state is the one its
+// lever's sign gives, each with a note.
+double row_lever(const Json& d, const RowContext& ctx, const RowPlace& place, bool& side_assumed,
+                 const std::string& row)
+{
+    const auto lever = of_row(row, [&] { return item_lever(d, ctx.notes); });
+    if (!lever) {
+        note_once(ctx.notes, place.text() + " states no tcg_m (nor distance_from_cl_m): it is taken on the "
+                                            "centreline (assumed).");
+        return 0.0;
+    }
+    if (*lever != 0.0 && !states_side(d)) {
+        side_assumed = true;
+        note_once(ctx.notes, place.text() + " states no side: its lever of " + fx(std::fabs(*lever), 2) +
+                                 " m is taken to " + side_word(*lever) + ", as its sign gives (side assumed).");
+    }
+    return *lever;
+}
+
+Item weight_item(const Json& d, const std::string& group, const RowContext& ctx, const RowPlace& place)
 {
     Item item;
     item.name = group;
+    bool named = false;
     for (std::string_view key : figures::list_item_name.all_names()) {
         const Json& name = value_of(d, key);
         if (name.is_string() && !name.get<std::string>().empty()) {
             item.name = name.get<std::string>();
+            named = true;
             break;
         }
     }
@@ -64,11 +153,20 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
         throw ValueError(row + " has no w_t");
     }
     item.w_t = *w;
+    if (place.index) {
+        const auto key = given::key_of(d, figures::list_item_signed_weight);
+        given::record_need(place.group + "." + (key ? *key : *given::key_of(d, figures::list_item_weight)));
+    }
     if (item.w_t > 0 && lower(trimmed(item.name)).starts_with("discharge")) {
         item.w_t = -item.w_t;
     }
-    item.tcg_m = of_row(row, [&] { return item_lever(d, ctx.notes); }).value_or(0.0);
+    if (!named && place.index && item.w_t > 0.0) {
+        note_once(ctx.notes, place.text() + " is not named, so nothing marks it as discharged: its " + fx(item.w_t, 1) +
+                                 " t is taken as loaded (assumed).");
+    }
+    item.tcg_m = row_lever(d, ctx, place, item.side_assumed, row);
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
+    require_row_kg(d, item.w_t, ctx, place);
     item.liquid_rd = of_row(row, [&] { return num(d, figures::tank_liquid_rd); });
     const auto stated_fsm = of_row(row, [&] { return num(d, figures::list_item_fsm); });
     if (auto i = of_row(row, [&] { return stated_inertia(d, false); })) {
@@ -79,6 +177,9 @@ Item weight_item(const Json& d, const std::string& group, const RowContext& ctx)
         item.note = "FSM = " + gx(*i) + " x " + note_rd(rd) + divisor + " = " + fx(item.fsm_tm, 1) + " t m";
     } else if (stated_fsm) {
         item.fsm_tm = *stated_fsm;
+    } else if (item.liquid_rd && place.index) {
+        note_once(ctx.notes, place.text() + " is a liquid (its RD is stated) but states no inertia_m4 nor fsm_tm: "
+                                            "no free surface is formed for it (assumed pressed up or emptied).");
     }
     return item;
 }
@@ -102,15 +203,21 @@ std::optional<bool> truth_of(const Json& value)
     return !value.empty();
 }
 
-Item tank_item(const Json& d, const RowContext& ctx)
+Item tank_item(const Json& d, const RowContext& ctx, const RowPlace& place)
 {
     Item item;
     item.name = name_of(d, "tank");
+    if (place.index && !reading::stated_text(d, figures::list_item_name)) {
+        note_once(ctx.notes, place.text() + " names no tank: its figures are shown under 'tank' by default.");
+    }
     const std::string row = "tank '" + item.name + "'";
     const std::string state = lower(text_of(value_of(d, figures::list_item_state)));
     double rd = ctx.water_rd;
     if (auto stated = nonzero(of_row(row, [&] { return num(d, figures::tank_liquid_rd); }))) {
         rd = *stated;
+    } else if (place.index) {
+        note_once(ctx.notes, place.text() + " states no rd for its liquid: the water she floats in, RD " +
+                                 note_rd(rd) + ", is assumed.");
     }
     const auto capacity = of_row(row, [&] { return num(d, figures::list_item_capacity); });
     auto w = of_row(row, [&] { return item_weight(d, figures::list_item_weight, figures::list_item_signed_weight); });
@@ -128,6 +235,10 @@ Item tank_item(const Json& d, const RowContext& ctx)
         if (!full) {
             full = true;
         }
+        if (place.index) {
+            note_once(ctx.notes, place.text() + " states no weight_t: the tank is taken full (assumed), its " +
+                                     gx(*capacity) + " m3 x RD " + note_rd(rd) + " = " + fx(*w, 1) + " t.");
+        }
     }
     if (!full) {
         // Slack or partly filled is looked for first: "partly filled" is slack.
@@ -143,7 +254,8 @@ Item tank_item(const Json& d, const RowContext& ctx)
     }
     item.w_t = *w;
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
-    item.tcg_m = of_row(row, [&] { return item_lever(d, ctx.notes); }).value_or(0.0);
+    require_row_kg(d, item.w_t, ctx, place);
+    item.tcg_m = row_lever(d, ctx, place, item.side_assumed, row);
     item.inertia_m4 = of_row(row, [&] { return stated_inertia(d, false); });
     item.liquid_rd = rd;
     item.is_tank = true;
@@ -161,8 +273,7 @@ Item tank_item(const Json& d, const RowContext& ctx)
         item.note = "slack: FSM = " + gx(*item.inertia_m4) + " m4 x RD " + note_rd(rd) + " = " +
                     fx(item.fsm_tm, 1) + " t m";
     } else {
-        item.fsm_tm = 0.0;
-        item.note = "slack, but no moment of inertia is available; no FSM formed";
+        given::require(d, SLACK, place.group, place.index);
     }
     item.capacity_m3 = capacity;
     if (capacity) {
@@ -177,28 +288,27 @@ Item tank_item(const Json& d, const RowContext& ctx)
 void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx)
 {
     // 1. weights and the rows loaded afterwards
-    if (const Json& weights = value_of(g, figures::list_weights); weights.is_array()) {
-        for (const Json& d : weights) {
-            if (d.is_object()) {
-                q.items.push_back(weight_item(d, "weights", ctx));
+    const auto each_row = [](const Json& rows, const std::string& group, auto read) {
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].is_object()) {
+                read(rows[i], RowPlace{group, i});
             }
         }
+    };
+    if (const auto key = given::key_of(g, figures::list_weights); key && value_of(g, *key).is_array()) {
+        each_row(value_of(g, *key), *key,
+                 [&](const Json& d, const RowPlace& place) { q.items.push_back(weight_item(d, "weights", ctx, place)); });
     }
-    if (const Json& later = value_of(g, figures::list_then_load); later.is_array()) {
-        for (const Json& d : later) {
-            if (d.is_object()) {
-                q.then_items.push_back(weight_item(d, "then_load", ctx));
-            }
-        }
+    if (const auto key = given::key_of(g, figures::list_then_load); key && value_of(g, *key).is_array()) {
+        each_row(value_of(g, *key), *key, [&](const Json& d, const RowPlace& place) {
+            q.then_items.push_back(weight_item(d, "then_load", ctx, place));
+        });
     }
     // 2. tank rows
     for (std::string_view key : figures::list_tank_rows.all_names()) {
         if (const Json& rows = value_of(g, key); rows.is_array()) {
-            for (const Json& d : rows) {
-                if (d.is_object()) {
-                    q.items.push_back(tank_item(d, ctx));
-                }
-            }
+            each_row(rows, std::string(key),
+                     [&](const Json& d, const RowPlace& place) { q.items.push_back(tank_item(d, ctx, place)); });
         }
     }
     // 3. a tank loaded with a stated weight
@@ -208,7 +318,7 @@ void read_weight_and_tank_rows(const Json& g, Question& q, const RowContext& ctx
             copy["w_t"] = *load;
             copy["liquid_rd"] = nonzero(num(g, figures::list_tank_liquid_rd)).value_or(ctx.water_rd);
             copy["state"] = "slack";
-            q.items.push_back(tank_item(copy, ctx));
+            q.items.push_back(tank_item(copy, ctx, RowPlace{"tank", std::nullopt}));
         }
     }
 }
@@ -218,16 +328,25 @@ void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
 {
     // 4. tanks to compare
     if (const Json& tanks = value_of(g, figures::list_compare_tanks); tanks.is_array()) {
-        for (const Json& d : tanks) {
+        for (std::size_t k = 0; k < tanks.size(); ++k) {
+            const Json& d = tanks[k];
             if (!d.is_object()) {
                 continue;
             }
+            const RowPlace place{"tanks", k};
             const auto i = stated_inertia(d, false);
             const auto stated_rd = num(d, figures::tank_liquid_rd);
             if (!i) {
-                continue;
+                given::require(d, COMPARED, place.group, place.index);
             }
             const double rd = nonzero(stated_rd).value_or(ctx.water_rd);
+            if (!nonzero(stated_rd)) {
+                note_once(ctx.notes, place.text() + " states no rd for its liquid: the water she floats in, RD " +
+                                         note_rd(rd) + ", is assumed.");
+            }
+            if (!reading::stated_text(d, figures::list_item_name)) {
+                note_once(ctx.notes, place.text() + " names no tank: its figures are shown under 'tank' by default.");
+            }
             const std::string text = name_of(d, "tank");
             q.compare_tanks.push_back({text, *i * rd, *i, rd});
         }
@@ -243,7 +362,7 @@ void read_compared_and_lost(const Json& g, Question& q, const RowContext& ctx)
             copy.erase(std::string(name));
         }
         copy["w_t"] = -std::fabs(*w);
-        Item item = weight_item(copy, "weight lost", ctx);
+        Item item = weight_item(copy, "weight lost", ctx, RowPlace{"weight_lost", std::nullopt});
         q.weight_lost = item;
         q.items.push_back(item);
     }
@@ -277,13 +396,41 @@ void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
         const auto water = num(m, figures::list_deck_water_rd);
         const auto liquid = num(m, figures::tank_liquid_rd);
         f.rd = nonzero(water ? water : liquid).value_or(ctx.water_rd);
+        const std::string_view holder = deck.is_object() ? "flooded_deck" : "";
+        const std::optional<double>* figures_of[] = {&f.length_m, &f.breadth_m, &f.depth_m, &f.height_m};
+        const char* also[] = {"deck_length_m among the question's figures", "breadth_m among the question's figures",
+                              "water_depth_on_deck_m among the question's figures",
+                              "deck_height_above_keel_m or moulded_depth_m among the question's figures"};
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (!*figures_of[k]) {
+                given::refuse_missing(DECK_NEEDS[k], DECK, holder, std::nullopt, also[k]);
+            }
+        }
+        if (!nonzero(water ? water : liquid) && deck.is_object()) {
+            note_once(ctx.notes, "The water on deck states no water_rd: that she floats in, RD " + note_rd(f.rd) +
+                                     ", is assumed.");
+        }
         q.flooded = f;
     }
     // 7. a deep tank discharged, in its mapping or by the question's own figures;
     // the mapping built of those is read as a stated one is
     if (const Json& deep = value_of(g, figures::list_deep_tank); deep.is_object()) {
+        given::require(deep, DEEP, "deep_tank");
+        if (ctx.kg_stated) {
+            given::require(deep, DEEP_KG, "deep_tank");
+        }
+        if (!nonzero(num(deep, figures::tank_liquid_rd))) {
+            note_once(ctx.notes, "The deep tank states no contents_rd: the water she floats in, RD " +
+                                     note_rd(ctx.water_rd) + ", is assumed for its contents.");
+        }
         q.deep_tank = deep;
-    } else if (auto length = num(g, figures::list_deep_tank_length)) {
+    } else if (given::key_of(g, figures::list_deep_tank_length) || given::key_of(g, figures::list_deep_tank_breadth)) {
+        given::require(g, DEEP_TOP);
+        if (ctx.kg_stated) {
+            given::require(g, DEEP_TOP_KG);
+        }
+    }
+    if (auto length = num(g, figures::list_deep_tank_length); length && !q.deep_tank) {
         Json built = Json::object();
         built["length_m"] = *length;
         const auto put = [&](const char* key, const given::FigureDef& figure) {
@@ -303,13 +450,37 @@ void read_deck_and_deep_tank(const Json& g, Question& q, const RowContext& ctx)
 void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
 {
     // 8. an oil transfer
+    const Json& from_tank = value_of(g, figures::list_transfer_from);
+    const Json& to_tank = value_of(g, figures::list_transfer_to);
+    if (from_tank.is_object() || to_tank.is_object()) {
+        given::require(g, TRANSFER);
+    }
     if (auto w = num(g, figures::list_transfer_weight)) {
-        const Json& from = value_of(g, figures::list_transfer_from);
-        const Json& to = value_of(g, figures::list_transfer_to);
+        const Json& from = from_tank;
+        const Json& to = to_tank;
         if (from.is_object() && to.is_object()) {
+            for (const auto& [tank, holder] : {std::pair{&from, "from_tank"}, std::pair{&to, "to_tank"}}) {
+                given::require(*tank, TRANSFER_TANK, holder);
+                if (ctx.kg_stated) {
+                    given::require(*tank, ROW_KG, holder);
+                }
+                if (!stated_inertia(*tank, false)) {
+                    given::require(*tank, TRANSFER_NAMED, holder);
+                }
+                const auto lever = item_lever(*tank, nullptr);
+                if (lever && *lever != 0.0 && !states_side(*tank)) {
+                    note_once(ctx.notes, std::string(holder) + " states no side: its lever of " +
+                                             fx(std::fabs(*lever), 2) + " m is taken to " + side_word(*lever) +
+                                             ", as its sign gives (side assumed).");
+                }
+            }
             Transfer t;
             t.w_t = *w;
             t.rd = num(g, figures::list_transfer_rd).value_or(ctx.water_rd);
+            if (!num(g, figures::list_transfer_rd)) {
+                note_once(ctx.notes, "The oil transferred states no oil_rd: the water she floats in, RD " +
+                                         note_rd(ctx.water_rd) + ", is assumed.");
+            }
             t.from = from;
             t.to = to;
             q.transfer = t;
@@ -327,7 +498,12 @@ void read_transfer_and_shift(const Json& g, Question& q, const RowContext& ctx)
         Shift s;
         s.w_t = num(g, figures::list_shift_weight);
         s.distance_m = *d;
-        s.sign = side_or_starboard(value_of(g, figures::list_shift_direction), STBD, ctx.notes);
+        const Json& direction = value_of(g, figures::list_shift_direction);
+        s.sign = side_or_starboard(direction, STBD, ctx.notes);
+        if (direction.is_null()) {
+            s.side_assumed = true;
+            note_once(ctx.notes, "The direction of the shift is not stated (shift_direction): starboard is assumed.");
+        }
         q.shift = s;
     }
 }

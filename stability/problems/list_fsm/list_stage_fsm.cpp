@@ -232,8 +232,8 @@ void ListSolver::tank_geometry(Stage& s)
                    fx(*depth, 3) + " m");
         }
         if (!depth) {
-            s.note("No sounding or ullage, so the weight in each compartment cannot be found.");
-            return;
+            throw ValueError("db_tank.depth_m is not stated, and the depth of liquid in the compartments emptied "
+                             "cannot be found from their ullage without it");
         }
         if (!(*depth > 0.0)) {
             s.note("The depth of liquid is not above 0 m, so no liquid is taken out of the compartments.");

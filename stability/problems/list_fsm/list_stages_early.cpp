@@ -26,6 +26,7 @@ constexpr double MARGIN = 1e-9;
 
 const char* SALT_NOTE = "No water density stated; salt water (RD 1.025) assumed.";
 
+
 std::string lever_words(double lever)
 {
     return fx(std::fabs(lever), 2) + " m to " + side_word(lever);
@@ -33,7 +34,10 @@ std::string lever_words(double lever)
 
 }  // namespace
 
-ListSolver::ListSolver(const Json& given, const TableStore* store_) : question(read_question(given)), store(store_) {}
+ListSolver::ListSolver(const Json& given, const TableStore* store_) : question(read_question(given)), store(store_)
+{
+    require_condition(given, question);
+}
 
 Json ListSolver::run()
 {
@@ -251,7 +255,8 @@ void ListSolver::read_row_lines(Stage& s)
             if (item.kg_m) {
                 text += " at Kg " + fx(*item.kg_m, 2) + " m";
             }
-            text += item.tcg_m != 0.0 ? ", " + lever_words(item.tcg_m) : ", on the centreline";
+            text += item.tcg_m != 0.0 ? ", " + lever_words(item.tcg_m) + (item.side_assumed ? " (side assumed)" : "")
+                                      : ", on the centreline";
             if (!item.note.empty()) {
                 text += "  [" + item.note + "]";
             }
@@ -268,7 +273,7 @@ void ListSolver::read_row_lines(Stage& s)
                 text += ", stow Kg " + fx(*lw.stow_kg_m, 2) + " m";
             }
             if (lw.stow_tcg_m && *lw.stow_tcg_m != 0.0) {
-                text += ", stow " + lever_words(*lw.stow_tcg_m);
+                text += ", stow " + lever_words(*lw.stow_tcg_m) + (question.stow_side_assumed ? " (side assumed)" : "");
             }
             if (lw.pickup_tcg_m && *lw.pickup_tcg_m != 0.0) {
                 text += ", plumbed " + lever_words(*lw.pickup_tcg_m);
@@ -287,7 +292,8 @@ void ListSolver::read_row_lines(Stage& s)
     if (question.shift) {
         s.line("Shift", "",
                (question.shift->w_t ? gx(*question.shift->w_t) : std::string("-")) + " t moved " +
-                   gx(question.shift->distance_m) + " m to " + side_word(question.shift->sign));
+                   gx(question.shift->distance_m) + " m to " + side_word(question.shift->sign) +
+                   (question.shift->side_assumed ? " (side assumed)" : ""));
     }
     for (const FsmExtra& extra : question.fsm_extra) {
         s.line(capitalised(extra.label), "", extra.how);
@@ -334,6 +340,11 @@ void ListSolver::stage_initial()
     const std::string km_stated_words = question.km_derived      ? "KG + GM, both from the question"
                                         : question.km_from_kb_bm ? "KB + BM, both from the question"
                                                                  : "from the question";
+
+    if (question.kg_by_permitted_list) {
+        s.note("No KG is stated (kg_m): the question is answered through the permitted list, as the greatest KG she "
+               "may have.");
+    }
 
     if (question.draught_fwd_m && question.draught_aft_m) {
         tmd = tmd_from_draughts(s);

@@ -276,8 +276,10 @@ TEST(ListFsm, InitialListingMoment)
         }
     }
 
-    const Json unknown = books.solve({{"initial_list_deg", 2.0}, {"kg_m", 7.0}});
-    EXPECT_TRUE(stage_ref(unknown, "initial_list")["skipped"].get<bool>());
+    // A list and a KG with no displacement: her condition cannot be formed.
+    EXPECT_THROW_MESSAGE(books.solve({{"initial_list_deg", 2.0}, {"kg_m", 7.0}}), ValueError,
+                         "displacement_t is not stated (nor draught_m, draught_fwd_m), and the condition she lists "
+                         "from cannot be worked without it");
 }
 
 TEST(ListFsm, TheConditionsWithoutAList)
@@ -584,7 +586,8 @@ TEST(ListFsm, NoVerdictWithATankOverItsCapacity)
           {"kg_m", 0.73}},
          "No. 3 DB: the tank holds 210.3 m3 x 1.025 = 215.6 t and the question puts 250.0 t into it, 34.4 t more "
          "than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
-        {{{"tank", "No. 2 DB"}, {"state", "slack"}, {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120}, {"kg_m", 0.8}},
+        {{{"tank", "No. 2 DB"}, {"state", "slack"}, {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120}, {"kg_m", 0.8},
+          {"inertia_m4", 150}},
          "No. 2 DB: the tank holds 100 m3 x 1.000 = 100.0 t and the question draws 120.0 t from it, 20.0 t more "
          "than it can contain, so she cannot be in the condition assessed and no verdict is given on it"},
         {{{"tank", "No. 3 DB"}, {"state", "full"}, {"capacity_m3", 210.3}, {"rd", 1.025}, {"weight_t", 215.5},
@@ -639,13 +642,20 @@ TEST(ListFsm, FreeSurfaceSources)
     EXPECT_EQ(result_of(d, "i = l b^3 / 12 (the breadth of the flooded area)"), "1666.7 m4");
     EXPECT_EQ(result_of(d, "FSM of the water on deck = i x RD"), "1708.3 t m");
     EXPECT_EQ(stage_ref(deck, "final")["table"]["rows"].size(), 1u);
-    const Json partial = books.solve({{"water_depth_on_deck_m", 0.3}});
-    EXPECT_TRUE(has_note(stage_ref(partial, "fsm"), "The flooded deck is not fully described"));
+    // A deck not fully described is refused naming what it lacks.
+    EXPECT_THROW_MESSAGE(books.solve({{"water_depth_on_deck_m", 0.3}}), ValueError,
+                         "length_m is not stated, nor deck_length_m among the question's figures, and the water on "
+                         "deck cannot be worked without it");
+    EXPECT_THROW_MESSAGE(books.solve({{"flooded_deck", {{"length_m", 18}, {"breadth_m", 12}, {"depth_m", 0.25}}}}),
+                         ValueError,
+                         "flooded_deck.deck_height_above_keel_m is not stated (nor height_above_keel_m), nor "
+                         "deck_height_above_keel_m or moulded_depth_m among the question's figures, and the water on "
+                         "deck cannot be worked without it");
 
     // Oil moved between two tanks the book describes.
     const Json oil = books.solve({{"displacement_t", 12000}, {"kg_m", 7.5}, {"transfer_w_t", 50}, {"oil_rd", 0.9},
-                                  {"from_tank", {{"tank", "Oil tank port"}, {"tcg_m", 4}, {"side", "port"}}},
-                                  {"to_tank", {{"tank", "Oil tank starboard"}, {"tcg_m", 4}}}});
+                                  {"from_tank", {{"tank", "Oil tank port"}, {"tcg_m", 4}, {"side", "port"}, {"kg_m", 0.7}}},
+                                  {"to_tank", {{"tank", "Oil tank starboard"}, {"tcg_m", 4}, {"kg_m", 0.7}}}});
     const Json& rows = stage_ref(oil, "final")["table"]["rows"];
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["w_t"], -50.0);
@@ -685,7 +695,8 @@ TEST(ListFsm, PerTankKeys)
     Books books;
     const Json r = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                      {"operations", {{{"tank", "No. 2 DB tank (centre)"}, {"weight_t", 100},
-                                                      {"capacity_m3", 200}, {"inertia_m4", 400}, {"rd", 1.0}}}}}));
+                                                      {"capacity_m3", 200}, {"inertia_m4", 400}, {"rd", 1.0},
+                                                      {"kg_m", 0.6}}}}}));
     for (const char* key : {"no2_db_tank_centre_weight_t", "weight_no2_db_centre_t", "no2_fsm_tm",
                             "fsm_no2_db_tank_centre_tm", "corrected_fsm_no2_tm"}) {
         EXPECT_TRUE(r.contains(key)) << key;
@@ -732,7 +743,7 @@ TEST(ListFsm, RefusalsAreSentences)
     const Json over = books.solve(held({{"displacement_t", 10000}, {"kg_m", 7.0}, {"km_m", 8.0},
                                         {"operations", {{{"tank", "No. 2 DB"}, {"state", "slack"},
                                                          {"capacity_m3", 100}, {"rd", 1.0}, {"w_t", -120},
-                                                         {"kg_m", 0.8}}}}}));
+                                                         {"kg_m", 0.8}, {"inertia_m4", 150}}}}}));
     EXPECT_TRUE(all_finite(over));
     EXPECT_NE(over.dump().find("the tank holds 100 m3 x 1.000 = 100.0 t and the question draws 120.0 t from it, 20.0 t "
                                "more than it can contain (an erratum in the question; the tank is slack either way)"),
@@ -805,3 +816,149 @@ TEST(ListFsm, TheRoutePhrase)
 }
 
 }  // namespace
+
+namespace {
+
+// The notes of every stage of a solve, one after another.
+std::string every_note(const Json& r)
+{
+    std::string text;
+    for (const Json& s : r.at("_working")) {
+        for (const Json& note : s.value("notes", Json::array())) {
+            text += note.get<std::string>() + "\n";
+        }
+    }
+    return text;
+}
+
+// 14 000 t, KG 7.45 m in the small Ship A book: a cargo loaded to starboard
+// and stores discharged to port.
+Json listed()
+{
+    return {{"ship", "A"},
+            {"displacement_t", 14000},
+            {"kg_m", 7.45},
+            {"weights",
+             {{{"name", "cargo"}, {"w_t", 300}, {"kg_m", 9.0}, {"tcg_m", 5.0}, {"side", "starboard"}},
+              {{"name", "Discharge stores"}, {"w_t", 120}, {"kg_m", 2.0}, {"tcg_m", 4.0}, {"side", "port"}}}}};
+}
+
+}  // namespace
+
+TEST(ListFsm, AFigureTheRouteCannotDoWithoutIsRefusedNamingIt)
+{
+    Books books;
+    Json no_kg = listed();
+    no_kg["weights"][1].erase("kg_m");
+    Json no_fluid_kg = listed();
+    no_fluid_kg.erase("kg_m");
+    Json no_displacement = listed();
+    no_displacement.erase("displacement_t");
+    const Json slack_tank = {{"tank", "No. 3 DB port"}, {"weight_t", 150},  {"capacity_m3", 300}, {"rd", 1.025},
+                             {"kg_m", 0.73},            {"tcg_m", 6.0},     {"side", "port"}};
+    const Json lift = {{"ship", "A"},     {"displacement_t", 13500}, {"kg_m", 7.2},  {"operation", "loading"},
+                       {"derrick_head_kg_m", 24.0}, {"weight_t", 75.0}, {"quay_distance_from_cl_m", 15.0},
+                       {"quay_side", "starboard"},  {"stow_tcg_m", 3.0}, {"stow_side", "port"}};
+    struct Case {
+        const char* what;
+        Json question;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a row's Kg, her KG stated", no_kg,
+         "weights[2].kg_m is not stated, and her KG after the rows of the weight table cannot be worked without it"},
+        {"her KG, with no permitted list to answer for it", no_fluid_kg,
+         "kg_m is not stated (nor kg_fluid_m, gm_m, solid_gm_m), and the condition she lists from cannot be worked "
+         "without it"},
+        {"her displacement", no_displacement,
+         "displacement_t is not stated (nor draught_m, draught_fwd_m), and the condition she lists from cannot be "
+         "worked without it"},
+        {"one end's draught", with(no_displacement, {{"draught_fwd_m", 6.4}}),
+         "draught_aft_m is not stated, and her true mean draught from the draughts forward and aft cannot be worked "
+         "without it"},
+        {"a slack tank's inertia", with(listed(), {{"operations", Json::array({slack_tank})}}),
+         "operations[1].inertia_m4 is not stated, and the free surface of a slack tank cannot be worked without it"},
+        {"a divided tank's breadth", with(listed(), {{"db_tank", {{"length_m", 16.0}, {"longitudinal_bulkheads", 1}}}}),
+         "db_tank.breadth_m is not stated (nor tank_breadth_m), and the free surface of the tank cannot be worked "
+         "without it"},
+        {"the sounding of compartments emptied",
+         with(listed(), {{"db_tank", {{"length_m", 14.0}, {"breadth_m", 16.0}, {"n_compartments", 2}}},
+                         {"emptied", {"port"}}}),
+         "db_tank.sounding_m is not stated (nor ullage_m), and the compartments emptied cannot be worked without it"},
+        {"the side a divided tank is filled",
+         with(listed(), {{"db_tank", {{"length_m", 12.0}, {"breadth_m", 14.0}, {"n_compartments", 2}}},
+                         {"fuel_oil_rd", 0.95}, {"fuel_oil_t", 70.0}}),
+         "fill_side is not stated, and the liquid loaded into one compartment of the tank cannot be worked without it"},
+        {"a deep tank's weight",
+         with(listed(), {{"deep_tank", {{"length_m", 9.0}, {"breadth_m", 11.0}, {"contents_rd", 1.01}, {"kg_m", 5.5}}}}),
+         "deep_tank.weight_t is not stated (nor w_t), and the discharge of the deep tank cannot be worked without it"},
+        {"the depth of water on deck",
+         with(listed(), {{"flooded_deck", {{"length_m", 18.0}, {"breadth_m", 12.0}, {"deck_height_above_keel_m", 11.8}}}}),
+         "flooded_deck.depth_m is not stated, nor water_depth_on_deck_m among the question's figures, and the water "
+         "on deck cannot be worked without it"},
+        {"the weight of oil transferred",
+         with(listed(), {{"oil_rd", 0.95},
+                         {"from_tank", {{"tank", "Oil tank port"}, {"tcg_m", 4.0}, {"side", "port"}, {"kg_m", 0.9}}},
+                         {"to_tank", {{"tank", "Oil tank starboard"}, {"tcg_m", 4.0}, {"kg_m", 0.9}}}}),
+         "transfer_w_t is not stated, and the oil transferred cannot be worked without it"},
+        {"a stow's Kg, its place across her stated", lift,
+         "stow_kg_m is not stated (nor weight_stow_kg_m), and her KG with the weight stowed cannot be worked without "
+         "it"},
+        {"the distance of spaces cargo is split between",
+         with(listed(), {{"cargo_remaining_t", 400.0}, {"cargo_kg_m", 7.0}}),
+         "space_off_centre_m is not stated, and the cargo split between the spaces each side cannot be worked "
+         "without it"},
+        {"the list a GM is found from", {{"gg_h_m", 0.085}},
+         "list_deg is not stated (nor heel_deg), and the GM from the list cannot be worked without it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW_MESSAGE(books.solve(c.question), ValueError, c.refusal);
+    }
+}
+
+TEST(ListFsm, WhatIsTakenForAFigureLeftOutIsNoted)
+{
+    Books books;
+    // Each left out and worked on: the note says what was taken for it.
+    Json no_side = listed();
+    no_side["weights"][0].erase("side");
+    Json no_name = listed();
+    no_name["weights"][0].erase("name");
+    Json no_tcg = listed();
+    no_tcg["weights"][0].erase("tcg_m");
+    struct Case {
+        const char* what;
+        Json question;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"a row's side", no_side,
+         "weights[1] states no side: its lever of 5.00 m is taken to starboard, as its sign gives (side assumed)."},
+        {"a row's name", no_name,
+         "weights[1] is not named, so nothing marks it as discharged: its 300.0 t is taken as loaded (assumed)."},
+        {"a row's lever", no_tcg,
+         "weights[1] states no tcg_m (nor distance_from_cl_m): it is taken on the centreline (assumed)."},
+        {"the initial list beside its side", with(listed(), {{"initial_list_side", "port"}}),
+         "The initial list is not stated (initial_list_deg), though its side is: she is taken upright to begin with "
+         "(assumed)."},
+        {"a shift's direction", with(listed(), {{"shift_m", 14.0}, {"weight_shifted_t", 40.0}}),
+         "The direction of the shift is not stated (shift_direction): starboard is assumed."},
+        {"a tank's RD",
+         with(listed(), {{"operations", {{{"tank", "No. 3 DB port"}, {"capacity_m3", 300}, {"kg_m", 0.8},
+                                          {"tcg_m", 6.0}, {"side", "port"}}}}}),
+         "operations[1] states no rd for its liquid: the water she floats in, RD 1.025, is assumed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json r = books.solve(c.question);
+        EXPECT_NE(every_note(r).find(c.note), std::string::npos) << every_note(r);
+    }
+    // The side taken stands on the line that shows it, and a lever left out
+    // is the centreline's: the same list as one stated as 0.
+    EXPECT_EQ(result_of(stage_ref(books.solve(no_side), "read"), "  cargo"),
+              "+300.0 t at Kg 9.00 m, 5.00 m to starboard (side assumed)");
+    Json zero_tcg = listed();
+    zero_tcg["weights"][0]["tcg_m"] = 0.0;
+    EXPECT_DOUBLE_EQ(books.solve(no_tcg)["list_deg"].get<double>(), books.solve(zero_tcg)["list_deg"].get<double>());
+}

@@ -140,8 +140,10 @@ TEST(ListQuestion, TankRows)
     const Item filled = tank({{"name", "deep"}, {"weight_t", 100}, {"state", "filled"}, {"inertia_m4", 500}});
     EXPECT_EQ(filled.fsm_tm, 0.0);
     EXPECT_EQ(filled.note, "full: 100.0 t, no free surface");
-    const Item told = tank({{"tank", "No. 2 DB"}, {"capacity_m3", 300}, {"full", false}});
-    EXPECT_EQ(told.note, "slack, but no moment of inertia is available; no FSM formed");
+    // Slack with no inertia: its free surface cannot be formed.
+    EXPECT_THROW_MESSAGE(tank({{"tank", "No. 2 DB"}, {"capacity_m3", 300}, {"full", false}}), ValueError,
+                         "operations[1].inertia_m4 is not stated, and the free surface of a slack tank cannot be "
+                         "worked without it");
     EXPECT_EQ(tank({{"capacity_m3", 10}, {"rd", 0}}).liquid_rd, 1.025);
     EXPECT_EQ(tank({{"capacity_m3", 10}}).name, "tank");
 
@@ -166,7 +168,7 @@ TEST(ListQuestion, TankGeometry)
     EXPECT_EQ(t.index_of("stbd"), 1);
     EXPECT_FALSE(t.index_of("centre").has_value());
     EXPECT_EQ(q.notes, std::vector<std::string>{
-                           "No density for the liquid in the tank; the water the ship floats in is taken."});
+                           "No density for the liquid in the tank; the water the ship floats in is assumed."});
 
     const Question across = read_question(
         {{"db_tank", {{"length_m", 12}, {"breadth_m", 10}, {"n_compartments", 2}, {"subdivision_plane", "Transverse"}}}});
@@ -181,11 +183,17 @@ TEST(ListQuestion, TankGeometry)
     EXPECT_EQ(three.tank->index_of("centre"), 1);
     EXPECT_EQ(three.tank->index_of("s"), 2);
 
-    EXPECT_FALSE(read_question({{"tank_length_m", 12}}).tank.has_value());
+    // A tank's length without its breadth, in its mapping or among the
+    // question's figures, is refused naming the breadth.
+    EXPECT_THROW_MESSAGE(read_question({{"tank_length_m", 12}}), ValueError,
+                         "tank_breadth_m is not stated, and the free surface of the tank cannot be worked without it");
+    EXPECT_THROW_MESSAGE(read_question({{"db_tank", {{"length_m", 12}}}}), ValueError,
+                         "db_tank.breadth_m is not stated (nor tank_breadth_m), and the free surface of the tank "
+                         "cannot be worked without it");
     // Among the question's own figures a plain length and breadth are the
     // ship's (137.5 x 20.45 m here), never a tank of that size.
     EXPECT_FALSE(read_question({{"length_m", 137.5}, {"breadth_m", 20.45}}).tank.has_value());
-    EXPECT_FALSE(read_question({{"tank_length_m", 12}, {"breadth_m", 20.45}}).tank.has_value());
+    EXPECT_THROW(read_question({{"tank_length_m", 12}, {"breadth_m", 20.45}}), ValueError);
     EXPECT_DOUBLE_EQ(read_question({{"tank_length_m", 12}, {"tank_width_m", 10}}).tank->breadth_m, 10.0);
     // So is a plain depth (her moulded depth, 12.4 m); the tank's own is 1.5 m.
     EXPECT_FALSE(read_question({{"tank_length_m", 12}, {"tank_breadth_m", 10}, {"depth_m", 12.4}}).tank->depth_m);
@@ -204,12 +212,23 @@ TEST(ListQuestion, OtherMappings)
     EXPECT_EQ(lost.items.size(), 1u);
 
     const Question compare =
-        read_question({{"tanks", {{{"name", "A"}, {"inertia_m4", 100}}, "junk", {{"name", "B"}}, {{"fsm_m4", 50}, {"rd", 0.8}}}}});
+        read_question({{"tanks", {{{"name", "A"}, {"inertia_m4", 100}}, "junk", {{"fsm_m4", 50}, {"rd", 0.8}}}}});
     ASSERT_EQ(compare.compare_tanks.size(), 2u);
     EXPECT_EQ(compare.compare_tanks[0].name, "A");
     EXPECT_NEAR(compare.compare_tanks[0].fsm_tm, 102.5, 1e-9);
     EXPECT_EQ(compare.compare_tanks[1].name, "tank");
     EXPECT_NEAR(compare.compare_tanks[1].fsm_tm, 40.0, 1e-9);
+    // What each took for a figure left out is noted: the water's RD for A,
+    // the default name for the third.
+    EXPECT_EQ(compare.notes,
+              (std::vector<std::string>{"tanks[1] states no rd for its liquid: the water she floats in, RD 1.025, is "
+                                        "assumed.",
+                                        "tanks[3] names no tank: its figures are shown under 'tank' by default."}));
+    // A tank compared with no surface is refused, naming it.
+    EXPECT_THROW_MESSAGE(read_question({{"tanks", {{{"name", "A"}, {"inertia_m4", 100}}, {{"name", "B"}}}}}),
+                         ValueError,
+                         "tanks[2].inertia_m4 is not stated (nor tabulated_fsm_tm), and the free surface of the tank "
+                         "opened cannot be worked without it");
 
     const Question fsm = read_question({{"fsm_tm", 0}, {"residual_fsm_tm", 300}, {"fsm_m4", 100}, {"liquid_rd", 0.9}});
     ASSERT_EQ(fsm.fsm_extra.size(), 1u);  // a stated 0 stops the search for a moment
@@ -313,7 +332,7 @@ TEST(ListQuestion, DerrickOperations)
 
 TEST(ListQuestion, TheCallersMappingIsNotChanged)
 {
-    const Json given = {{"tank", {{"name", "No. 1"}, {"capacity_m3", 100}}},
+    const Json given = {{"tank", {{"name", "No. 1"}, {"capacity_m3", 100}, {"inertia_m4", 80}}},
                         {"load_t", 50},
                         {"weight_lost", {{"weight_t", 10}}},
                         {"weights", {{{"name", "a"}, {"w_t", 1}}}}};
@@ -333,8 +352,11 @@ TEST(ListQuestion, ASideThatNamesNoSideIsStarboardWithANote)
                                                    {{"name", "b"}, {"w_t", 10}, {"tcg_m", 2}, {"side", "middle"}}}}});
     EXPECT_EQ(q.items[0].tcg_m, 3.0);
     EXPECT_EQ(q.notes, std::vector<std::string>{SIDE_NOT_RECOGNISED});
-    // No word, or a lever of 0, needs no note.
-    EXPECT_TRUE(read_question({{"weights", {{{"name", "a"}, {"w_t", 10}, {"tcg_m", 3}}}}}).notes.empty());
+    // No word: the lever's sign gives the side, and the note says it was assumed.
+    EXPECT_EQ(read_question({{"weights", {{{"name", "a"}, {"w_t", 10}, {"tcg_m", -3}}}}}).notes,
+              std::vector<std::string>{"weights[1] states no side: its lever of 3.00 m is taken to port, as its sign "
+                                       "gives (side assumed)."});
+    // A lever of 0 needs no side.
     EXPECT_TRUE(
         read_question({{"weights", {{{"name", "a"}, {"w_t", 10}, {"tcg_m", 0}, {"side", "centreline"}}}}}).notes.empty());
     const Question shift = read_question({{"shift_m", 6}, {"weight_t", 20}, {"shift_direction", "athwartships"}});
