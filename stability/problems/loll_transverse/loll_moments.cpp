@@ -315,6 +315,9 @@ void LollSolver::solve_transfer()
                product.text(*wt, 0) + " x " + product.text(*gmt, 3) + " x tan " + gx(permitted),
                fx(*allowed, 1) + " t m");
     }
+    if (!question.max_list_deg) {
+        s.note("No permitted list (max_list_deg) is stated: she is to be brought upright, 0 degrees assumed.");
+    }
     if (!question.listing_moment_tm) {
         s.skip("No listing moment is stated.");
         return;
@@ -486,6 +489,10 @@ void LollSolver::solve_parcels()
         offsets[i] = given::sided(location, figures::loll_item_tcg, figures::loll_item_side).value_or(0.0);
         if (!side) {
             offsets[i] = std::fabs(offsets[i]);
+            if (offsets[i] != 0.0) {
+                s.note("locations[" + std::to_string(i + 1) + "].side is not stated; the space " + gx(offsets[i]) +
+                       " m off the centreline is taken to starboard (side assumed).");
+            }
         }
         kgs[i] = given::num(location, figures::loll_item_kg);
     }

@@ -68,6 +68,9 @@ public:
 
 private:
     // Common stages (loll_stages.cpp).
+    /// Refuses, naming it, a figure the route the question asks for cannot
+    /// be worked without.
+    void require_route_needs() const;
     void stage_read();
     void stage_hull();
     /// A note where the rows into one of the book's tanks, taken together,

@@ -55,9 +55,14 @@ protected:
 TEST_F(LollSolver, RoutingTakesTheFirstRuleThatApplies)
 {
     const Json parcels = {{"parcels_t", {100, 200}},
-                          {"locations", {{{"tcg_m", 5}, {"side", "port"}}, {{"tcg_m", 5}, {"side", "port"}}}},
+                          {"locations",
+                           {{{"tcg_m", 5}, {"side", "port"}, {"kg_m", 4}}, {{"tcg_m", 5}, {"side", "port"}, {"kg_m", 4}}}},
                           {"list_deg", 3}};
-    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"max_list_deg", 5}};
+    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50},  {"quay_tcg_m", 15},
+                       {"max_list_deg", 5},       {"stow_kg_m", 4},  {"operation", "load"}};
+    Json transfer = lift;
+    transfer["present_listing_moment_tm"] = 600;
+    transfer["transfer_distance_m"] = 12;
     struct Case {
         const char* id;
         Json extra;
@@ -66,7 +71,7 @@ TEST_F(LollSolver, RoutingTakesTheFirstRuleThatApplies)
     };
     const Case cases[] = {
         {"P-LIST-MOMENT", parcels, "listing moment", "moment"},
-        {"P-LIST-TRANSFER", lift, "ballast transfer", "transfer"},
+        {"P-LIST-TRANSFER", transfer, "ballast transfer", "transfer"},
         {"P-LIST-DERRICK", parcels, "assign the parcels", "assign"},
         {"P-LIST-UPRIGHT", {{"total_cargo_t", 1000}, {"offset_m", 5}, {"list_deg", 2}}, "load to finish upright",
          "split"},
@@ -74,8 +79,8 @@ TEST_F(LollSolver, RoutingTakesTheFirstRuleThatApplies)
         {"P-MAXLIST", lift, "the GM a permitted list demands", "critical"},
         {"P-LIST-LIMIT", lift, "the GM a permitted list demands", "critical"},
         {"P-LIST-DERRICK", lift, "the list during the lift", "lift"},
-        {"P-LIST-MAXGM", {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}}, "the list during the lift",
-         "lift"},
+        {"P-LIST-MAXGM", {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"operation", "load"}},
+         "the list during the lift", "lift"},
         {"P-LIST-MAXGM",
          {{"derrick_head_kg_m", 20}, {"weight_t", 10}, {"quay_tcg_m", 15}, {"max_list_deg", 5}, {"n_cranes", 2}},
          "the list during the lift", "lift"},
@@ -487,7 +492,10 @@ TEST_F(LollSolver, ListFromOffCentreWeights)
     EXPECT_EQ(r["heel_side"], "starboard");
 
     // An initial list to port adds its moment at the initial GM.
-    const Json prelist = solve("P-LIST-DISTRIB", given_ship({{"initial_list_deg", 2}, {"list_side", "port"}}));
+    // (A weight on the centreline at her own KG changes neither.)
+    const Json prelist = solve("P-LIST-DISTRIB",
+                               given_ship({{"initial_list_deg", 2}, {"list_side", "port"},
+                                           {"weights", {{{"w_t", 50}, {"kg_m", 7.0}, {"tcg_m", 0}}}}}));
     EXPECT_NEAR(prelist["listing_moment_tm"].get<double>(), 10000.0 * 1.0 * std::tan(2 * M_PI / 180.0), 1e-9);
     EXPECT_EQ(prelist["list_side"], "port");
 
@@ -525,9 +533,10 @@ TEST_F(LollSolver, ListingMomentOnThePrintedGm)
     EXPECT_EQ(plain["listing_moment_tm"], plain["listing_moment_exact_tm"]);
     EXPECT_TRUE(stage_copy(plain, "moment")["notes"].size() == 1u);
 
-    const Json none = solve("P-LIST-MOMENT", given_ship());
-    EXPECT_TRUE(stage_copy(none, "moment")["skipped"].get<bool>());
-    EXPECT_TRUE(has_note_containing(stage_copy(none, "moment"), "Neither a GM nor an angle is stated."));
+    // No angle and no shift of G: the moment is refused, naming the list.
+    EXPECT_THROW_MESSAGE(solve("P-LIST-MOMENT", given_ship()), ValueError,
+                         "list_deg is not stated (nor initial_list_deg, heel_deg, gg_h_m), and the listing moment "
+                         "cannot be worked without it");
 }
 
 TEST_F(LollSolver, NoPositiveGmFormsNoListingMomentOrTransfer)
@@ -575,9 +584,11 @@ TEST_F(LollSolver, BallastTransfer)
     EXPECT_DOUBLE_EQ(within["ballast_to_transfer_t"].get<double>(), 0.0);
     EXPECT_TRUE(has_line(stage_copy(within, "transfer"), "Ballast to transfer", "0.0 t: no transfer needed"));
 
-    const Json no_distance = solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200}}));
-    EXPECT_TRUE(stage_copy(no_distance, "transfer")["skipped"].get<bool>());
-    EXPECT_FALSE(no_distance.contains("ballast_to_transfer_t"));
+    // With no permitted list she is brought upright, and says so.
+    EXPECT_TRUE(has_note_containing(s, "No permitted list (max_list_deg) is stated"));
+    EXPECT_THROW_MESSAGE(solve("P-LIST-TRANSFER", given_ship({{"present_listing_moment_tm", 1200}})), ValueError,
+                         "transfer_distance_m is not stated (nor tank_centroid_from_cl_m), and the ballast transfer "
+                         "cannot be worked without it");
 }
 
 TEST_F(LollSolver, CargoSplitToFinishUpright)
@@ -619,7 +630,7 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
     Json places = Json::array();
     for (int i = 0; i < 10; ++i) {
         many.push_back(10 + i);
-        places.push_back({{"tcg_m", 5}, {"side", "port"}});
+        places.push_back({{"tcg_m", 5}, {"side", "port"}, {"kg_m", 4}});
     }
     const Json capped = solve("P-LIST-DISTRIB", given_ship({{"list_deg", list}, {"parcels_t", many},
                                                             {"locations", places}}));
@@ -821,7 +832,8 @@ TEST_F(LollSolver, ThreeAndFourLiftsDischargedByHand)
 TEST_F(LollSolver, AZeroPermittedListIsASentenceNotADivision)
 {
     const Json r = solve("P-LIST-LIMIT", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 50},
-                                                     {"quay_tcg_m", 15}, {"max_list_deg", 0}}));
+                                                     {"quay_tcg_m", 15}, {"max_list_deg", 0},
+                                                     {"operation", "load"}, {"stow_kg_m", 4}}));
     const Json s = stage_copy(r, "critical");
     EXPECT_TRUE(s["skipped"].get<bool>());
     EXPECT_TRUE(has_note_containing(s, "A permitted list of 0 degrees allows no listing moment at all"));
@@ -842,7 +854,7 @@ TEST_F(LollSolver, TheListDuringOneLift)
     EXPECT_TRUE(has_line(stage_copy(r, "lift"), "Heel = arctan(GG_H / GM)", fixed(heel, 2) + " degrees"));
     EXPECT_FALSE(has_note_containing(stage_copy(r, "lift"), "is beyond the range where"));
     EXPECT_TRUE(
-        has_note_containing(stage_copy(r, "lift"), "No stowed Kg stated; 0 taken, which overstates the rise of G"));
+        has_note_containing(stage_copy(r, "lift"), "No stowed Kg (stow_kg_m) stated; 0 (the keel) assumed"));
     // A heel above 10 degrees takes the note the list unit gives.
     const Json steep = solve("P-LIST-DERRICK", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 300},
                                                            {"quay_tcg_m", 15}, {"operation", "discharge"}}));
@@ -858,7 +870,8 @@ TEST_F(LollSolver, TheListDuringOneLift)
     EXPECT_NEAR(r["ballast_transfer_t"].get<double>(), (750.0 - allowed) / 10.0, 1e-9);
 
     const Json lolling = solve("P-LIST-DERRICK", given_ship({{"kg_m", 7.95}, {"derrick_head_kg_m", 20},
-                                                             {"weight_t", 50}, {"quay_tcg_m", 15}}));
+                                                             {"weight_t", 50}, {"quay_tcg_m", 15},
+                                                             {"operation", "load"}}));
     EXPECT_FALSE(lolling.contains("list_deg"));
     EXPECT_TRUE(has_note_containing(stage_copy(lolling, "lift"), "She has no positive GM during the lift"));
 }
@@ -925,7 +938,7 @@ TEST_F(LollSolver, TheAnsweringConditionReplacesTheFinalOneUnderEveryName)
     const std::vector<Case> cases = {
         {"P-LIST-DERRICK",
          {{"ship", "A"}, {"displacement_t", 12000}, {"kg_m", 7.0}, {"derrick_head_kg_m", 20}, {"weight_t", 100},
-          {"quay_tcg_m", 15}},
+          {"quay_tcg_m", 15}, {"operation", "load"}},
          {{"displacement_t", "displacement_final_t"}, {"kg_lifted_m", "kg_final_m"}, {"draught_m", "draught_final_m"}},
          "displacement_final_t",
          12100.0},
