@@ -123,11 +123,7 @@ const std::vector<Exemption>& exemptions()
          "fsm_arrival_tm gm_required_on_arrival_m water_absorption loaded absorption_fraction "
          "fuel_consumed fuel_consumed[].fsm_tm deck_cargo_vcg_m",
          WORKED_WITHOUT},
-        {"P-LIST-DERRICK", DROPPED, "initial_list_deg", WORKED_WITHOUT},
-        {"P-LIST-DISTRIB", DROPPED,
-         "weights[].name initial_list_deg transfer.volume_m3 transfer.tank_depth_m transfer.tcg_m transfer.to_side "
-         "transfer.fraction transfer.weight_t box_depth_m tank tank.liquid_rd",
-         WORKED_WITHOUT},
+        {"P-LIST-DISTRIB", DROPPED, "weights[].name box_depth_m tank tank.liquid_rd", WORKED_WITHOUT},
         {"P-LIST-FSM", DROPPED, "deep_tank.weight_t", REFUSED_UNNAMED},
         {"P-LIST-FSM", DROPPED,
          "displacement_t kg_m initial_list_deg weights weights[].kg_m weights[].tcg_m weights[].name "
@@ -145,10 +141,9 @@ const std::vector<Exemption>& exemptions()
          "deep_tank.breadth_m deep_tank.contents_rd deep_tank.kg_m fuel_oil_rd fuel_oil_t fill_side gg_h_m "
          "list_deg cargo_to_load_t",
          WORKED_WITHOUT},
-        {"P-LIST-MAXGM", DROPPED, "kg_m", WORKED_WITHOUT},
         {"P-LIST-MOMENT", DROPPED, "tank tank.liquid_rd fsm_tm fsc_m tank.subdivisions", WORKED_WITHOUT},
         {"P-LIST-TRANSFER", DROPPED, "fsm_tm tank tank.liquid_rd", WORKED_WITHOUT},
-        {"P-LIST-UPRIGHT", DROPPED, "initial_list_deg weights[].name", WORKED_WITHOUT},
+        {"P-LIST-UPRIGHT", DROPPED, "weights[].name", WORKED_WITHOUT},
         {"P-LOLL", DROPPED,
          "displacement_t kg_m tank tank.subdivisions tank.liquid_rd draught_fwd_m draught_aft_m "
          "flooded_deck flooded_deck.length_m flooded_deck.breadth_m flooded_deck.depth_m "
@@ -162,7 +157,6 @@ const std::vector<Exemption>& exemptions()
          "summer_displacement_t ballast_kg_m consumption consumption[].fsm_tm weights on_board "
          "on_board[].fsm_tm",
          WORKED_WITHOUT},
-        {"P-MAXLIST", DROPPED, "initial_list_deg", WORKED_WITHOUT},
         {"P-PERMEABILITY", DROPPED,
          "length_m breadth_m draught_m depth_m kg_m compartment.cargo_rd "
          "compartment.stowage_factor_m3_per_t cargo_rd stowage_factor_m3_per_t solid_factor_dp "

@@ -390,6 +390,11 @@ void LollSolver::solve_derrick()
     // The heel she is published to lie at: with an initial list, the
     // resulting heel; else the lift's own.
     const bool listed = question.list_initial_deg && *question.list_initial_deg != 0.0;
+    if (!listed && !question.initially_upright &&
+        !given::meets(question.stated, {{&figures::loll_initial_list, &figures::loll_list_signed}})) {
+        s.note("No initial list (initial_list_deg) is stated: she is taken upright before the lift, 0 degrees "
+               "assumed.");
+    }
     std::optional<double> lies_at =
         derrick_prelist(s, listed, w0, gm_before, w_lift, gm_during, moment, lift_side, dei);
     results::put(out, {"ggh_m", "gg_h_m"}, ggh);

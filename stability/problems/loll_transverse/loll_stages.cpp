@@ -145,6 +145,7 @@ constexpr given::Route LIMIT = {"the GM a permitted list demands during a lift",
 // The grabs swung out together: how many cranes there are.
 constexpr given::Need GRABS_NEEDS[] = {{{&figures::loll_crane_count}}};
 constexpr given::Route GRABS = {"the list from the grabs swung out together", GRABS_NEEDS};
+constexpr given::Route GRABS_CONDITION = {"the list from the grabs swung out together", CONDITION_NEEDS};
 
 namespace {
 
@@ -173,6 +174,9 @@ void LollSolver::require_route_needs() const
         }
     }
     const bool cranes = given::meets(g, GRABS_NEEDS[0]);
+    if (cranes) {
+        given::require(g, GRABS_CONDITION);
+    }
     if (!cranes && given::meets(g, LIFT_NEEDS[1]) && !given::meets(g, {{&figures::lift_weight}}) &&
         question.derrick_kg_m) {
         // A grab's weight stated with no count of the cranes swinging them.

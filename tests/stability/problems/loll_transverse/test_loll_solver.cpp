@@ -84,7 +84,8 @@ TEST_F(LollSolver, RoutingTakesTheFirstRuleThatApplies)
         {"P-LIST-MAXGM",
          {{"derrick_head_kg_m", 20}, {"weight_t", 10}, {"quay_tcg_m", 15}, {"max_list_deg", 5}, {"n_cranes", 2}},
          "the list during the lift", "lift"},
-        {"P-LIST-DISTRIB", {{"transfer", {{"weight_t", 50}, {"tcg_m", 4}}}}, "double bottom transfer", "dbtransfer"},
+        {"P-LIST-DISTRIB", {{"transfer", {{"weight_t", 50}, {"tcg_m", 4}, {"tank_depth_m", 1.2}}}},
+         "double bottom transfer", "dbtransfer"},
         {"P-FSE", Json::object(), "loll", "answer"},
         {"P-LIST-MAXGM", Json::object(), "loll", "answer"},
     };
