@@ -123,7 +123,6 @@ const std::vector<Exemption>& exemptions()
          "fsm_arrival_tm gm_required_on_arrival_m water_absorption loaded absorption_fraction "
          "fuel_consumed fuel_consumed[].fsm_tm deck_cargo_vcg_m",
          WORKED_WITHOUT},
-        {"P-LIST-DISTRIB", DROPPED, "weights[].name box_depth_m tank tank.liquid_rd", WORKED_WITHOUT},
         {"P-LIST-FSM", DROPPED, "deep_tank.weight_t", REFUSED_UNNAMED},
         {"P-LIST-FSM", DROPPED,
          "displacement_t kg_m initial_list_deg weights weights[].kg_m weights[].tcg_m weights[].name "
@@ -141,9 +140,6 @@ const std::vector<Exemption>& exemptions()
          "deep_tank.breadth_m deep_tank.contents_rd deep_tank.kg_m fuel_oil_rd fuel_oil_t fill_side gg_h_m "
          "list_deg cargo_to_load_t",
          WORKED_WITHOUT},
-        {"P-LIST-MOMENT", DROPPED, "tank tank.liquid_rd fsm_tm fsc_m tank.subdivisions", WORKED_WITHOUT},
-        {"P-LIST-TRANSFER", DROPPED, "fsm_tm tank tank.liquid_rd", WORKED_WITHOUT},
-        {"P-LIST-UPRIGHT", DROPPED, "weights[].name", WORKED_WITHOUT},
         {"P-LOLL", DROPPED,
          "displacement_t kg_m tank tank.subdivisions tank.liquid_rd draught_fwd_m draught_aft_m "
          "flooded_deck flooded_deck.length_m flooded_deck.breadth_m flooded_deck.depth_m "

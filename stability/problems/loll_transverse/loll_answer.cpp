@@ -452,6 +452,9 @@ void LollSolver::list_from_weights(Stage& s)
     // The list asked of weights placed across her starts from the list she
     // has: none stated is said.
     const bool placed_list = problem_id == LIST_DISTRIB_ID || problem_id == LIST_UPRIGHT_ID;
+    if (placed_list && !items.empty()) {
+        free_surface_assumptions(s);
+    }
     if (placed_list && !items.empty() && !question.initially_upright &&
         !given::meets(question.stated, {{&figures::loll_initial_list, &figures::loll_list_signed}})) {
         s.note("No initial list (initial_list_deg) is stated: she is taken upright before the weights are placed, 0 "

@@ -10,7 +10,9 @@
 
 #include "stability/errors.h"
 #include "stability/figures/loll.h"
+#include "stability/figures/shared.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 #include "stability/results.h"
@@ -219,6 +221,29 @@ void LollSolver::form_start()
     start.gm_m = gm_initial_fluid_m;
 }
 
+void LollSolver::free_surface_assumptions(Stage& s) const
+{
+    const Json tank = given::value_of(question.stated, figures::loll_tank);
+    if (question.tank && tank.is_object()) {
+        // A slack tank's liquid and compartments, where the question leaves
+        // them out.
+        if (!first_present(tank, figures::tank_liquid_rd)) {
+            s.note("The slack tank's liquid RD (tank.liquid_rd) is not stated: RD " + fx(question.tank->rd, 3) +
+                   " assumed.");
+        }
+        if (!given::meets(tank, {{&figures::slack_tank_compartments, &figures::slack_tank_bulkheads}}) &&
+            !given::meets(question.stated, {{&figures::slack_tank_compartments, &figures::slack_tank_bulkheads}})) {
+            s.note("The slack tank's subdivisions (tank.subdivisions) are not stated: one undivided compartment "
+                   "assumed.");
+        }
+    }
+    const bool weights_fsm = std::any_of(items.begin(), items.end(), [](const Item& item) { return item.fsm_tm != 0.0; });
+    if (!question.tank && !question.fsm_stated_tm && !question.fsc_stated_m && !weights_fsm && fsm_tm == 0.0) {
+        s.note("No free surface (fsm_tm, fsc_m or a slack tank) is stated: her KG is taken as the fluid KG, no "
+               "free surface assumed.");
+    }
+}
+
 void LollSolver::solve_moment()
 {
     programme = "listing moment";
@@ -242,6 +267,7 @@ void LollSolver::solve_moment()
         results::put(out, "displacement_t", *wm);
         return;
     }
+    free_surface_assumptions(s);
     if (kg_fluid_m) {
         s.line("KG_fluid = KG_solid + FSC", "", fx(*kg_fluid_m, 4) + " m");
     }
@@ -315,6 +341,7 @@ void LollSolver::solve_transfer()
                product.text(*wt, 0) + " x " + product.text(*gmt, 3) + " x tan " + gx(permitted),
                fx(*allowed, 1) + " t m");
     }
+    free_surface_assumptions(s);
     if (!question.max_list_deg) {
         s.note("No permitted list (max_list_deg) is stated: she is to be brought upright, 0 degrees assumed.");
     }

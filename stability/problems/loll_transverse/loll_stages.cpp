@@ -84,9 +84,11 @@ constexpr given::Need FINISHED_NEEDS[] = {
     {{&figures::loll_weight_lists, &figures::loll_load_item, &figures::loll_total_to_load}}};
 constexpr given::Route FINISHED = {"the loading that finishes her upright", FINISHED_NEEDS};
 
-// A box-shaped vessel: her length and breadth give her displacement and KM.
+// A box-shaped vessel: her length and breadth give her displacement and KM,
+// her depth the angle her deck edge immerses at.
 constexpr given::Need BOX_NEEDS[] = {{{&figures::loll_box_length}, "box_length_m"},
-                                     {{&figures::loll_breadth}, "box_breadth_m"}};
+                                     {{&figures::loll_breadth}, "box_breadth_m"},
+                                     {{&figures::loll_box_depth}, "box_depth_m"}};
 constexpr given::Route BOX = {"a box-shaped vessel", BOX_NEEDS};
 
 // Her condition for a route worked from a listing moment or a list: a

@@ -532,7 +532,11 @@ TEST_F(LollSolver, ListingMomentOnThePrintedGm)
 
     const Json plain = solve("P-LIST-MOMENT", given_ship({{"list_deg", 5}}));
     EXPECT_EQ(plain["listing_moment_tm"], plain["listing_moment_exact_tm"]);
-    EXPECT_TRUE(stage_copy(plain, "moment")["notes"].size() == 1u);
+    // No exact-chain note: only the small-angle one, and what is taken for
+    // the free surface left out.
+    EXPECT_FALSE(has_note_containing(stage_copy(plain, "moment"), "The exact chain"));
+    EXPECT_TRUE(has_note_containing(stage_copy(plain, "moment"), "No free surface (fsm_tm, fsc_m or a slack tank)"));
+    EXPECT_FALSE(has_note_containing(s, "No free surface"));
 
     // No angle and no shift of G: the moment is refused, naming the list.
     EXPECT_THROW_MESSAGE(solve("P-LIST-MOMENT", given_ship()), ValueError,
