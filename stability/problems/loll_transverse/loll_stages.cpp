@@ -79,9 +79,9 @@ constexpr given::Route PLACED_CONDITION = {"the list from the weights placed acr
 constexpr given::Need DISTRIBUTED_NEEDS[] = {
     {{&figures::loll_weight_lists, &figures::loll_load_item, &figures::loll_transfer, &figures::loll_parcels}}};
 constexpr given::Route DISTRIBUTED = {"the list from the weights placed across her", DISTRIBUTED_NEEDS};
-// The list she finishes with: the weights placed, or the cargo split.
+// The list she finishes with: the cargo split, or the weights placed.
 constexpr given::Need FINISHED_NEEDS[] = {
-    {{&figures::loll_weight_lists, &figures::loll_load_item, &figures::loll_total_to_load}}};
+    {{&figures::loll_total_to_load, &figures::loll_weight_lists, &figures::loll_load_item}}};
 constexpr given::Route FINISHED = {"the loading that finishes her upright", FINISHED_NEEDS};
 
 // A box-shaped vessel: her length and breadth give her displacement and KM,

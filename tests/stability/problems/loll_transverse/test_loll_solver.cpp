@@ -652,6 +652,160 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
     EXPECT_TRUE(has_note_containing(stage_copy(no_kg, "assign"), "Her initial KG is not known"));
 }
 
+TEST_F(LollSolver, EachListRouteRefusesAFigureItCannotDoWithoutByItsName)
+{
+    const Json lift = {{"ship", "A"},        {"displacement_t", 14101}, {"derrick_head_kg_m", 22}, {"weight_t", 75},
+                       {"quay_tcg_m", 16},   {"stow_kg_m", 4},          {"operation", "discharge"},
+                       {"max_list_deg", 4}};
+    const Json grabs = given_ship({{"n_cranes", 3}, {"grab_weight_t", 12}, {"crane_head_kg_m", 23},
+                                   {"pile_distance_from_centreline_m", 14}, {"max_list_deg", 4}});
+    const Json parcels = {{"ship", "A"},
+                          {"displacement_t", 14101},
+                          {"kg_m", 7.6},
+                          {"initial_list_deg", 3},
+                          {"list_side", "starboard"},
+                          {"parcels_t", {150, 100}},
+                          {"locations", {{{"tcg_m", 6}, {"side", "port"}, {"kg_m", 8.5}}, {{"tcg_m", 0}, {"kg_m", 10.5}}}}};
+    const Json split = {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"initial_list_deg", 2.5},
+                        {"list_side", "starboard"}, {"total_cargo_t", 600}, {"offset_m", 6}};
+    const Json transfer = {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.2},
+                           {"transfer", {{"volume_m3", 210.3}, {"tank_depth_m", 1.46}, {"tcg_m", 6.56}}}};
+    auto without = [](Json g, const std::string& name) {
+        const auto dot = name.find('.');
+        if (dot == std::string::npos) {
+            g.erase(name);
+        } else if (name.find('[') != std::string::npos) {
+            const std::string list = name.substr(0, name.find('['));
+            g[list][std::stoi(name.substr(name.find('[') + 1)) - 1].erase(name.substr(dot + 1));
+        } else {
+            g[name.substr(0, dot)].erase(name.substr(dot + 1));
+        }
+        return g;
+    };
+    struct Case {
+        const char* id;
+        Json given;
+        const char* left_out;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"P-LIST-LIMIT", lift, "stow_kg_m", "stow_kg_m is not stated"},
+        {"P-LIST-LIMIT", lift, "operation", "operation is not stated, and a lift by derrick"},
+        // With neither a permitted list nor a KG there is nothing to work.
+        {"P-MAXLIST", lift, "max_list_deg", "max_list_deg is not stated (nor kg_m"},
+        {"P-LIST-MAXGM", grabs, "n_cranes", "n_cranes is not stated"},
+        {"P-LIST-MAXGM", grabs, "grab_weight_t", "weight_t is not stated (nor grab_weight_t"},
+        {"P-LIST-MAXGM", grabs, "kg_m", "kg_m is not stated"},
+        {"P-LIST-DERRICK", parcels, "parcels_t", "parcels_t is not stated"},
+        {"P-LIST-DERRICK", parcels, "locations[2].kg_m", "locations[2].kg_m is not stated"},
+        {"P-LIST-DERRICK", parcels, "initial_list_deg", "initial_list_deg is not stated (nor list_deg)"},
+        {"P-LIST-UPRIGHT", split, "offset_m", "offset_m is not stated (nor space_port_from_cl_m)"},
+        {"P-LIST-UPRIGHT", split, "total_cargo_t", "total_cargo_t is not stated"},
+        {"P-LIST-UPRIGHT", split, "initial_list_deg", "initial_list_deg is not stated"},
+        {"P-LIST-UPRIGHT", split, "kg_m", "kg_m is not stated"},
+        {"P-LIST-DISTRIB", transfer, "transfer.tank_depth_m", "transfer.tank_depth_m is not stated"},
+        {"P-LIST-DISTRIB", transfer, "transfer.tcg_m", "transfer.tcg_m is not stated"},
+        {"P-LIST-DISTRIB", transfer, "transfer", "weights is not stated (nor load, transfer, parcels_t)"},
+        {"P-LIST-MOMENT", {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"list_deg", 3}},
+         "displacement_t", "displacement_t is not stated"},
+        {"P-LIST-MOMENT", {{"ship", "A"}, {"displacement_t", 14101}, {"gg_h_m", 0.08}}, "gg_h_m", "gg_h_m"},
+        {"P-LIST-TRANSFER",
+         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"present_listing_moment_tm", 900},
+          {"tank_centroid_from_cl_m", 6.56}},
+         "present_listing_moment_tm", "present_listing_moment_tm is not stated"},
+        // A box with no book named is worked by her own dimensions alone.
+        {"P-LIST-MOMENT",
+         {{"box_length_m", 100}, {"box_breadth_m", 18}, {"box_depth_m", 10}, {"draught_m", 6}, {"kg_m", 6.5},
+          {"list_deg", 2}},
+         "box_length_m", "box_length_m is not stated, and a box-shaped vessel"},
+        {"P-LIST-MOMENT",
+         {{"box_length_m", 100}, {"box_breadth_m", 18}, {"box_depth_m", 10}, {"draught_m", 6}, {"kg_m", 6.5},
+          {"list_deg", 2}},
+         "box_depth_m", "box_depth_m is not stated"},
+        // A ballast distance for a permitted list that is not stated.
+        {"P-LIST-DERRICK",
+         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"derrick_head_kg_m", 22}, {"weight_t", 80},
+          {"quay_tcg_m", 16}, {"operation", "discharge"}, {"max_list_deg", 3}, {"transfer_distance_m", 12}},
+         "max_list_deg", "max_list_deg is not stated, and the ballast to transfer"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NO_THROW(solve(c.id, c.given)) << c.id << " " << c.given.dump();
+        try {
+            solve(c.id, without(c.given, c.left_out));
+            ADD_FAILURE() << c.id << " without " << c.left_out << " is answered";
+        } catch (const ValueError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.refusal), std::string::npos)
+                << c.id << " without " << c.left_out << ": " << error.what();
+        }
+    }
+}
+
+TEST_F(LollSolver, AFigureLeftOutThatTheRouteDefaultsIsSaid)
+{
+    // Each figure left out, the note that says what was taken for it.
+    const Json load = {{"ship", "A"}, {"displacement_t", 12267}, {"derrick_head_kg_m", 20}, {"weight_t", 55},
+                       {"quay_tcg_m", 14}, {"stow_kg_m", 5}, {"operation", "load"}, {"max_list_deg", 5}};
+    const Json lift = {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"derrick_head_kg_m", 22},
+                       {"weight_t", 80}, {"quay_tcg_m", 16}, {"operation", "discharge"}, {"quay_side", "starboard"}};
+    struct Case {
+        const char* id;
+        Json given;
+        const char* stage;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"P-LIST-LIMIT", load, "critical", "(stow_tcg_m) is not stated: the weight is taken to stow on the centreline"},
+        {"P-LIST-LIMIT", load, "critical", "The number of lifts (n_lifts) is not stated: a single lift is assumed."},
+        {"P-LIST-DERRICK", lift, "lift", "No stowed Kg (stow_kg_m) stated; 0 (the keel) assumed"},
+        {"P-LIST-DERRICK", lift, "lift", "No initial list (initial_list_deg) is stated"},
+        {"P-LIST-DERRICK", lift, "lift", "Her breadth (breadth_m) is not stated, so the heeled draught is not worked."},
+        {"P-LIST-TRANSFER",
+         {{"ship", "A"}, {"displacement_t", 12267}, {"kg_m", 7.5}, {"present_listing_moment_tm", 1200},
+          {"transfer_distance_m", 12}},
+         "transfer", "No permitted list (max_list_deg) is stated: she is to be brought upright"},
+        {"P-LIST-MOMENT",
+         {{"ship", "A"}, {"displacement_t", 12267}, {"kg_m", 7.5}, {"list_deg", 2},
+          {"tank", {{"length_m", 18}, {"breadth_m", 14}}}},
+         "moment", "The slack tank's liquid RD (tank.liquid_rd) is not stated: RD 1.025 assumed."},
+        {"P-LIST-MOMENT",
+         {{"ship", "A"}, {"displacement_t", 12267}, {"kg_m", 7.5}, {"list_deg", 2},
+          {"tank", {{"length_m", 18}, {"breadth_m", 14}}}},
+         "moment", "(tank.subdivisions) are not stated: one undivided compartment assumed."},
+        // No ship named and no figure of hers: the default book is said.
+        {"P-LIST-MOMENT", {{"displacement_t", 14101}, {"kg_m", 7.6}, {"list_deg", 3}}, "hull",
+         "No ship is named and no figure of hers tells her book"},
+        {"P-LIST-DISTRIB",
+         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
+          {"transfer", {{"volume_m3", 210.3}, {"tank_depth_m", 1.46}, {"tcg_m", 6.56}}}},
+         "dbtransfer", "transfer.to_side is not stated"},
+        {"P-LIST-DISTRIB",
+         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
+          {"transfer", {{"volume_m3", 210.3}, {"tank_depth_m", 1.46}, {"tcg_m", 6.56}}}},
+         "dbtransfer", "No fraction of the tank (transfer.fraction) is stated: half a tank is assumed."},
+        {"P-LIST-DISTRIB",
+         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
+          {"weights", {{{"w_t", 40}, {"kg_m", 12}, {"tcg_m", 5}}}}},
+         "read", "weights[1].side is not stated; weights is taken to starboard (side assumed)."},
+        {"P-LIST-DISTRIB",
+         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
+          {"weights", {{{"w_t", 40}, {"kg_m", 12}, {"tcg_m", 5}}}}},
+         "read", "weights[1].name is not stated: the row is taken as loaded"},
+        {"P-LIST-DERRICK",
+         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"initial_list_deg", 3}, {"list_side", "starboard"},
+          {"parcels_t", {150, 100}}, {"locations", {{{"tcg_m", 6}, {"kg_m", 8.5}}, {{"tcg_m", 0}, {"kg_m", 10.5}}}}},
+         "assign", "locations[1].side is not stated; the space 6 m off the centreline is taken to starboard"},
+    };
+    for (const Case& c : cases) {
+        const Json r = solve(c.id, c.given);
+        EXPECT_TRUE(has_note_containing(stage_copy(r, c.stage), c.note)) << c.id << " " << c.note;
+    }
+    // The item's line marks the side it takes.
+    const Json placed = solve("P-LIST-DISTRIB", {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
+                                                 {"weights", {{{"name", "cargo"}, {"w_t", 40}, {"kg_m", 12},
+                                                               {"tcg_m", 5}}}}});
+    EXPECT_TRUE(has_line(stage_copy(placed, "read"), "  cargo", "+40.0 t at Kg 12.00 m, 5.00 m to starboard (side assumed)"));
+}
+
 TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
 {
     // Parcels that do not cancel the list leave her listing to a named side:
