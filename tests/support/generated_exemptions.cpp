@@ -61,8 +61,8 @@ const std::vector<Exemption>& exemptions()
          "displacement_t kg_m tank tank.liquid_rd tank.longitudinal_bulkheads tank.subdivisions fsm_tm "
          "fsc_m weights weights[].kg_m weights[].inertia_m4 weights[].liquid_rd ballast "
          "flooded_compartment flooded_compartment.tabulated_volume_m3 flooded_compartment.tabulated_i_m4 "
-         "flooded_compartment.tabulated_kg_m box_length_m box_breadth_m box_depth_m draught_m flooded_deck "
-         "flooded_deck.length_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m gm_solid_m",
+         "flooded_compartment.tabulated_kg_m box_depth_m draught_m flooded_deck "
+         "flooded_deck.length_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m",
          WORKED_WITHOUT},
         {"P-GRAIN-GHM", DROPPED, "sf_m3_per_t holds holds[].ullage_m displacement_t virtual_vcg_m total_vhm_m4",
          REFUSED_UNNAMED},
@@ -103,46 +103,15 @@ const std::vector<Exemption>& exemptions()
          "fsm_arrival_tm gm_required_on_arrival_m water_absorption loaded absorption_fraction "
          "fuel_consumed fuel_consumed[].fsm_tm deck_cargo_vcg_m",
          WORKED_WITHOUT},
-        {"P-LIST-DERRICK", DROPPED,
-         "displacement_t kg_m operation stow_kg_m breadth_m max_list_deg transfer_distance_m "
-         "initial_list_deg box_length_m km_m parcels_t locations locations[].tcg_m locations[].side "
-         "locations[].kg_m",
-         WORKED_WITHOUT},
-        {"P-LIST-DISTRIB", DROPPED,
-         "weights weights[].side weights[].name initial_list_deg transfer transfer.volume_m3 "
-         "transfer.tank_depth_m transfer.tcg_m transfer.to_side transfer.fraction parcels_t locations "
-         "locations[].tcg_m locations[].side locations[].kg_m box_length_m box_breadth_m box_depth_m "
-         "transfer.weight_t km_m tank tank.liquid_rd",
-         WORKED_WITHOUT},
         {"P-LIST-FSM", DROPPED,
          "weights operations fsm_tm flooded_deck ballast_tank_tcg_each_side_m max_list_deg heavy_unit_t "
          "breadth_m ballast_tank tanks from_tank to_tank deep_tank",
-         WORKED_WITHOUT},
-        {"P-LIST-LIMIT", DROPPED, "stow_kg_m operation max_list_deg stow_tcg_m n_lifts box_length_m box_breadth_m km_m",
-         WORKED_WITHOUT},
-        {"P-LIST-MAXGM", DROPPED, "grab_weight_t", REFUSED_UNNAMED},
-        {"P-LIST-MAXGM", DROPPED,
-         "stow_kg_m operation max_list_deg stow_tcg_m n_lifts box_length_m box_breadth_m km_m kg_m "
-         "breadth_m n_cranes",
-         WORKED_WITHOUT},
-        {"P-LIST-MOMENT", DROPPED,
-         "displacement_t kg_m list_deg tank tank.liquid_rd fsm_tm gg_h_m gm_m km_m fsc_m box_length_m "
-         "box_breadth_m draught_m tank.subdivisions",
-         WORKED_WITHOUT},
-        {"P-LIST-TRANSFER", DROPPED,
-         "displacement_t kg_m present_listing_moment_tm max_list_deg tank_centroid_from_cl_m "
-         "transfer_distance_m box_length_m box_breadth_m draught_m gm_m km_m fsm_tm tank tank.liquid_rd",
-         WORKED_WITHOUT},
-        {"P-LIST-UPRIGHT", DROPPED,
-         "displacement_t kg_m initial_list_deg total_cargo_t offset_m space_port_from_cl_m "
-         "space_stbd_from_cl_m weights weights[].kg_m weights[].tcg_m weights[].side weights[].name "
-         "box_length_m box_breadth_m draught_m gm_m km_m",
          WORKED_WITHOUT},
         {"P-LOLL", DROPPED,
          "displacement_t kg_m tank tank.subdivisions tank.liquid_rd draught_fwd_m draught_aft_m "
          "flooded_deck flooded_deck.length_m flooded_deck.breadth_m flooded_deck.depth_m "
          "flooded_deck.deck_height_above_keel_m weights weights[].kg_m weights[].absorption_fraction "
-         "box_length_m box_breadth_m box_depth_m draught_m rounding km_m kb_m observed_loll_deg bm_m "
+         "box_depth_m draught_m rounding kb_m observed_loll_deg bm_m "
          "kg_b_m then_fill then_fill.capacity_m3 then_fill.kg_m then_fill.moment_of_inertia_m4 "
          "then_fill.liquid_rd",
          WORKED_WITHOUT},
@@ -151,9 +120,16 @@ const std::vector<Exemption>& exemptions()
          "summer_displacement_t ballast_kg_m consumption consumption[].fsm_tm weights on_board "
          "on_board[].fsm_tm",
          WORKED_WITHOUT},
+<<<<<<< HEAD
         {"P-MAXLIST", DROPPED,
          "stow_kg_m operation max_list_deg kg_m breadth_m initial_list_deg box_length_m box_breadth_m km_m "
          "n_lifts",
+=======
+        {"P-PERMEABILITY", DROPPED,
+         "length_m breadth_m draught_m depth_m kg_m compartment.cargo_rd "
+         "compartment.stowage_factor_m3_per_t cargo_rd stowage_factor_m3_per_t solid_factor_dp "
+         "cargo.stowage_factor_m3_per_t",
+>>>>>>> h-listloll
          WORKED_WITHOUT},
         {"P-ROLL-RO", DROPPED, "km_m km_constant water_rd deck.water_rd centreline_bulkhead", WORKED_WITHOUT},
         {"P-SIMPSON", DROPPED, "displacement_t", WORKED_WITHOUT},
@@ -184,8 +160,8 @@ const std::vector<Exemption>& exemptions()
         {"P-TURN", DROPPED, "speed_kn heel_deg", REFUSED_UNNAMED},
         {"P-TURN", DROPPED, "draught_m turn_direction ship depth_of_water_m km_m beam_m", WORKED_WITHOUT},
         {"P-WALLSIDED", DROPPED,
-         "box_length_m box_breadth_m box_depth_m draught_m kg_m angles_deg heel_deg heel_at rounding "
-         "displacement_t km_m kb_m km_constant gm_m bm_m",
+         "box_depth_m draught_m kg_m angles_deg heel_deg heel_at rounding "
+         "displacement_t kb_m km_constant gm_m bm_m",
          WORKED_WITHOUT},
         {"P-WIND", DROPPED, "draught_m windage_area_m2 centroid_above_waterline_m wind_heeling_moment_tm km_m",
          WORKED_WITHOUT},

@@ -5,7 +5,9 @@
 #include "stability/problems/loll_transverse/loll_solver.h"
 
 #include "stability/errors.h"
+#include "stability/figures/loll.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/given/screens.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
@@ -456,6 +458,17 @@ void LollSolver::list_from_weights(Stage& s)
     double mt = 0.0;
     for (const Item& item : items) {
         mt += item.trans_moment_tm();
+    }
+    // The list asked of weights placed across her starts from the list she
+    // has: none stated is said.
+    const bool placed_list = problem_id == LIST_DISTRIB_ID || problem_id == LIST_UPRIGHT_ID;
+    if (placed_list && !items.empty()) {
+        free_surface_assumptions(s);
+    }
+    if (placed_list && !items.empty() && !question.initially_upright &&
+        !given::meets(question.stated, {{&figures::loll_initial_list, &figures::loll_list_signed}})) {
+        s.note("No initial list (initial_list_deg) is stated: she is taken upright before the weights are placed, 0 "
+               "degrees assumed.");
     }
     // The initial list is held by the GM she lies with (her free surface in it).
     if (displacement_initial_t && gm_initial_fluid_m && question.list_initial_deg && *displacement_initial_t != 0.0 &&

@@ -5,7 +5,9 @@
 #include "stability/problems/loll_transverse/loll_solver.h"
 
 #include "stability/errors.h"
+#include "stability/figures/loll.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 #include "stability/results.h"
@@ -28,6 +30,15 @@ std::string book_text(const Json& row, const char* column)
     auto found = row.find(column);
     return found == row.end() ? std::string() : given::text_of(*found);
 }
+
+// The liquid moved across: how much (by the tank's volume, or by its
+// weight), how far off the centreline the tanks lie, and how deep they are
+// for the levels the liquid leaves and reaches.
+constexpr given::Need TRANSFER_TANK_NEEDS[] = {
+    {{&figures::loll_transfer_volume, &figures::loll_item_weight, &figures::loll_item_signed_weight}, "volume_m3"},
+    {{&figures::loll_item_tcg}},
+    {{&figures::loll_transfer_depth}}};
+constexpr given::Route TRANSFER_TANK = {"the transfer between the double-bottom tanks", TRANSFER_TANK_NEEDS};
 
 }  // namespace
 
@@ -110,6 +121,12 @@ void LollSolver::solve_dbtransfer()
     programme = "double bottom transfer";
     Stage& s = open("dbtransfer", "Transferring the double bottom across",
                     "the weight is a VOLUME times an RD, and both tanks finish slack");
+    const std::string key = given::key_of(question.stated, figures::loll_transfer).value_or("transfer");
+    given::require(given::value_of(question.stated, figures::loll_transfer), TRANSFER_TANK, key);
+    if (!question.transfer->to_side) {
+        s.note(key + ".to_side is not stated: the side the liquid is moved to is not known, so the list is given "
+                     "without a side.");
+    }
     if (!start.displacement_t || !start.km_m) {
         s.skip("The initial condition cannot be established.");
         return;
@@ -123,6 +140,9 @@ void LollSolver::solve_dbtransfer()
     // weight stated implies it, out of the tank's capacity.
     double f = t.fraction;
     std::string f_label = t.fraction_stated ? "" : " (no fraction stated: half a tank taken)";
+    if (!t.fraction_stated && !(t.weight_t && (t.volume_m3 || t.tcg_m))) {
+        s.note("No fraction of the tank (" + key + ".fraction) is stated: half a tank is assumed.");
+    }
     std::optional<double> volume = t.volume_m3;
     if (t.weight_t && !volume && t.tcg_m) {
         volume = capacity_at_offset(std::fabs(*t.tcg_m));

@@ -6,7 +6,9 @@
 #include "stability/problems/loll_transverse/loll_solver.h"
 
 #include "stability/errors.h"
+#include "stability/figures/loll.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 #include "stability/results.h"
@@ -17,7 +19,13 @@
 namespace stability::problems::loll {
 namespace {
 
-const char* const NO_STOWED_KG = "No stowed Kg stated; 0 taken, which overstates the rise of G";
+const char* const NO_STOWED_KG =
+    "No stowed Kg (stow_kg_m) stated; 0 (the keel) assumed, which overstates the rise of G";
+
+// The limit a permitted list sets during a lift: the Kg of the weight where
+// it is stowed, which the moments about the keel take off or put back.
+constexpr given::Need STOW_NEEDS[] = {{{&figures::loll_stow_kg, &figures::loll_stow_kg_lifted}}};
+constexpr given::Route STOW = {"the GM a permitted list demands during a lift", STOW_NEEDS};
 const char* const NO_QUAY =
     "The quay's distance from the centreline (quay_tcg_m) is not stated: the listing moment of the lift cannot be "
     "formed without it.";
@@ -110,6 +118,19 @@ void LollSolver::solve_limit()
     }
     if (!question.quay_m) {
         throw ValueError(NO_QUAY);
+    }
+    given::require_in_any({&question.stated, &question.lift}, STOW);
+    // The stow's distance off the centreline counts where a lift is stowed
+    // while the one the answer turns on is on the hook.
+    const bool stow_counts = !question.discharging || (question.lift_count > 1 && !(question.outboard_first &&
+                                                                                   !question.lift_sides));
+    if (stow_counts && !question.stow_tcg_m) {
+        s.note("The stow's distance off the centreline (stow_tcg_m) is not stated: the weight is taken to stow on "
+               "the centreline, 0 m assumed.");
+    }
+    if (!given::meets(question.stated, {{&figures::loll_lift_count, &figures::loll_lifts}}) &&
+        !given::meets(question.lift, {{&figures::loll_lift_count}})) {
+        s.note("The number of lifts (n_lifts) is not stated: a single lift is assumed.");
     }
     if (question.list_initial_deg && *question.list_initial_deg != 0.0) {
         // Her initial list comes of a moment her GM gives, and her GM is what
@@ -377,6 +398,11 @@ void LollSolver::solve_derrick()
     // The heel she is published to lie at: with an initial list, the
     // resulting heel; else the lift's own.
     const bool listed = question.list_initial_deg && *question.list_initial_deg != 0.0;
+    if (!listed && !question.initially_upright &&
+        !given::meets(question.stated, {{&figures::loll_initial_list, &figures::loll_list_signed}})) {
+        s.note("No initial list (initial_list_deg) is stated: she is taken upright before the lift, 0 degrees "
+               "assumed.");
+    }
     std::optional<double> lies_at =
         derrick_prelist(s, listed, w0, gm_before, w_lift, gm_during, moment, lift_side, dei);
     results::put(out, {"ggh_m", "gg_h_m"}, ggh);
@@ -486,6 +512,9 @@ std::optional<double> LollSolver::derrick_prelist(Stage& s, bool listed, double 
 
 void LollSolver::heeled_draught(Stage& s, std::optional<double> d, std::optional<double> lies_at)
 {
+    if (!question.breadth_m && d && lies_at) {
+        s.note("Her breadth (breadth_m) is not stated, so the heeled draught is not worked.");
+    }
     if (question.breadth_m && d && lies_at) {
         const double size = *lies_at;
         const double heeled = *d * cos_deg(size) + (*question.breadth_m / 2.0) * sin_deg(size);

@@ -10,7 +10,9 @@
 
 #include "stability/errors.h"
 #include "stability/figures/loll.h"
+#include "stability/figures/shared.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 #include "stability/results.h"
@@ -228,6 +230,29 @@ void LollSolver::form_start()
     start.gm_m = gm_initial_fluid_m;
 }
 
+void LollSolver::free_surface_assumptions(Stage& s) const
+{
+    const Json tank = given::value_of(question.stated, figures::loll_tank);
+    if (question.tank && tank.is_object()) {
+        // A slack tank's liquid and compartments, where the question leaves
+        // them out.
+        if (!first_present(tank, figures::tank_liquid_rd)) {
+            s.note("The slack tank's liquid RD (tank.liquid_rd) is not stated: RD " + fx(question.tank->rd, 3) +
+                   " assumed.");
+        }
+        if (!given::meets(tank, {{&figures::slack_tank_compartments, &figures::slack_tank_bulkheads}}) &&
+            !given::meets(question.stated, {{&figures::slack_tank_compartments, &figures::slack_tank_bulkheads}})) {
+            s.note("The slack tank's subdivisions (tank.subdivisions) are not stated: one undivided compartment "
+                   "assumed.");
+        }
+    }
+    const bool weights_fsm = std::any_of(items.begin(), items.end(), [](const Item& item) { return item.fsm_tm != 0.0; });
+    if (!question.tank && !question.fsm_stated_tm && !question.fsc_stated_m && !weights_fsm && fsm_tm == 0.0) {
+        s.note("No free surface (fsm_tm, fsc_m or a slack tank) is stated: her KG is taken as the fluid KG, no "
+               "free surface assumed.");
+    }
+}
+
 void LollSolver::solve_moment()
 {
     programme = "listing moment";
@@ -251,6 +276,7 @@ void LollSolver::solve_moment()
         results::put(out, "displacement_t", *wm);
         return;
     }
+    free_surface_assumptions(s);
     if (kg_fluid_m) {
         s.line("KG_fluid = KG_solid + FSC", "", rounded_true(*kg_fluid_m, 4).text + " m");
     }
@@ -323,6 +349,10 @@ void LollSolver::solve_transfer()
         s.line("Moment the permitted list allows = W x GM x tan(list)",
                product.operands.text(*wt, 0) + " x " + product.operands.text(*gmt, 3) + " x tan " + gx(permitted),
                product.result + " t m");
+    }
+    free_surface_assumptions(s);
+    if (!question.max_list_deg) {
+        s.note("No permitted list (max_list_deg) is stated: she is to be brought upright, 0 degrees assumed.");
     }
     if (!question.listing_moment_tm) {
         s.skip("No listing moment is stated.");
@@ -497,6 +527,10 @@ void LollSolver::solve_parcels()
         offsets[i] = given::sided(location, figures::loll_item_tcg, figures::loll_item_side).value_or(0.0);
         if (!side) {
             offsets[i] = std::fabs(offsets[i]);
+            if (offsets[i] != 0.0) {
+                s.note("locations[" + std::to_string(i + 1) + "].side is not stated; the space " + gx(offsets[i]) +
+                       " m off the centreline is taken to starboard (side assumed).");
+            }
         }
         kgs[i] = given::num(location, figures::loll_item_kg);
     }

@@ -4,6 +4,8 @@
 
 #include "stability/problems/loll_transverse/loll_solver.h"
 
+#include "stability/figures/loll.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 #include "stability/problems/loll_transverse/loll_helpers.h"
 #include "stability/results.h"
@@ -13,11 +15,26 @@
 
 namespace stability::problems::loll {
 
+namespace {
+
+// The ballast moved to keep the lift within a permitted list.
+constexpr given::Need PERMITTED_NEEDS[] = {{{&figures::loll_max_list}}};
+constexpr given::Route PERMITTED = {"the ballast to transfer for a permitted list", PERMITTED_NEEDS};
+
+}  // namespace
+
 void LollSolver::lift_permitted_list(Stage& s, double w_lift, double ggv, double km, double gm_during, double ggh,
                                      double moment)
 {
     if (!question.max_list_deg) {
+        if (question.transfer_distance_m) {
+            given::refuse_missing(PERMITTED_NEEDS[0], PERMITTED);
+        }
         return;
+    }
+    if (!question.transfer_distance_m) {
+        s.note("The distance the ballast moves (transfer_distance_m) is not stated, so no ballast to transfer is "
+               "worked.");
     }
     const double w_l = *question.lift_weight_t;
     const double kd = *question.derrick_kg_m;

@@ -272,9 +272,24 @@ void Question::read_items()
         if (!list.is_array()) {
             continue;
         }
-        for (const Json& element : list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const Json& element = list[i];
             if (element.is_object()) {
                 items.push_back(read_item(element, std::string(key)));
+                // A distance off the centreline with no side word and no
+                // sign to give one: starboard is taken, and said.
+                Item& item = items.back();
+                // A row's name may say it is discharged; a row with none is
+                // what its sign says.
+                if (item.w_t > 0.0 && !stated_text(element, f::loll_item_name)) {
+                    notes.push_back(std::string(key) + "[" + std::to_string(i + 1) +
+                                    "].name is not stated: the row is taken as loaded, as its weight's sign says.");
+                }
+                if (item.tcg_m > 0.0 && !given::stated_side(element, f::loll_item_side)) {
+                    item.side_assumed = true;
+                    notes.push_back(std::string(key) + "[" + std::to_string(i + 1) + "].side is not stated; " +
+                                    item.name + " is taken to starboard (side assumed).");
+                }
             }
         }
     }

@@ -29,6 +29,9 @@ struct Item {
     double tcg_m = 0.0;
     double fsm_tm = 0.0;
     std::string note;
+    /// No side word and no sign for its distance off the centreline:
+    /// starboard is taken.
+    bool side_assumed = false;
 
     std::optional<double> vert_moment_tm() const
     {

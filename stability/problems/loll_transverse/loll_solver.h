@@ -68,6 +68,9 @@ public:
 
 private:
     // Common stages (loll_stages.cpp).
+    /// Refuses, naming it, a figure the route the question asks for cannot
+    /// be worked without.
+    void require_route_needs() const;
     void stage_read();
     void stage_hull();
     /// A note where the rows into one of the book's tanks, taken together,
@@ -129,6 +132,9 @@ private:
     void list_from_weights(Stage& s);
 
     // Moment routes (loll_moments.cpp).
+    /// Notes of what is taken for a free surface the question leaves out:
+    /// a slack tank's liquid and subdivisions, or no free surface at all.
+    void free_surface_assumptions(Stage& s) const;
     void solve_moment();
     void solve_transfer();
     void solve_split();

@@ -276,7 +276,7 @@ std::pair<std::string, std::string> infer_book(const Json& given)
                 "the question works a CRANE with its outreach from the crane, which is the Vessel B course's wording; "
                 "Ship A's questions work a derrick"};
     }
-    return {"A", "no ship named; the MCA Ship A book is the default"};
+    return {"A", DEFAULT_BOOK_REASON};
 }
 
 // ---------------------------------------------------------------------------

@@ -112,6 +112,8 @@ std::shared_ptr<const Table> book_table(const Ship& ship, std::string_view role)
 
 /// The book ("A" or "B") the question is worked in, and why.
 std::pair<std::string, std::string> infer_book(const Json& given);
+/// The reason infer_book() gives when nothing in the question tells the book.
+inline constexpr const char* DEFAULT_BOOK_REASON = "no ship named; the MCA Ship A book is the default";
 
 // ---------------------------------------------------------------------------
 // Hull

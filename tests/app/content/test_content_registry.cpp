@@ -185,9 +185,6 @@ const std::vector<WorksWithout>& works_without()
         {"P-LOLL", {"displacement_t", "kg_m", "tank"}},
         {"P-WALLSIDED", {"box_breadth_m", "draught_m", "kg_m"}},
         {"P-FSE", {"displacement_t", "kg_m", "tank"}},
-        {"P-LIST-UPRIGHT", {"displacement_t", "kg_m", "total_cargo_t", "offset_m"}},
-        {"P-LIST-TRANSFER", {"displacement_t", "kg_m", "present_listing_moment_tm"}},
-        {"P-LIST-MOMENT", {"displacement_t", "kg_m", "list_deg"}},
     };
     return table;
 }
