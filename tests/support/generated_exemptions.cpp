@@ -20,6 +20,13 @@ const char* const REFUSED_UNNAMED =
 const char* const WORKED_WITHOUT =
     "left out, it is worked as nothing or as a default no note names, and the answer changes";
 
+// Figures a question may leave out with nothing taken in their place: the
+// answer is the one the question asks without them, and there is no default
+// to note.
+const char* const NOTHING_IN_ITS_PLACE =
+    "left out, nothing is taken in its place (a deck cargo that takes up no water, no second KG to compare with): "
+    "the question is answered as it then stands, and there is no default to name";
+
 const char* const PAST_HER_ENDS = "past her ends";
 // A stated draught the route works from without publishing it as the
 // condition's: judged only where her table stops, not against her depth.
@@ -76,13 +83,6 @@ const std::vector<Exemption>& exemptions()
          "draught_fwd_m draught_aft_m kg_m gm_required_m transfer_between[].name fsm_tm kg_fluid_m "
          "displacement_t trim_by_stern_m gm_m transfer.from transfer.to lbp_m aft_peak_lcg_foap_m "
          "fore_peak_lcg_foap_m",
-         WORKED_WITHOUT},
-        {"P-FSE", DROPPED,
-         "displacement_t kg_m tank tank.liquid_rd tank.longitudinal_bulkheads tank.subdivisions fsm_tm "
-         "fsc_m weights weights[].kg_m weights[].inertia_m4 weights[].liquid_rd ballast "
-         "flooded_compartment flooded_compartment.tabulated_volume_m3 flooded_compartment.tabulated_i_m4 "
-         "flooded_compartment.tabulated_kg_m box_length_m box_breadth_m box_depth_m draught_m flooded_deck "
-         "flooded_deck.length_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m gm_solid_m",
          WORKED_WITHOUT},
         {"P-GRAIN-GHM", DROPPED, "sf_m3_per_t holds holds[].ullage_m displacement_t virtual_vcg_m total_vhm_m4",
          REFUSED_UNNAMED},
@@ -171,14 +171,7 @@ const std::vector<Exemption>& exemptions()
          "space_stbd_from_cl_m weights weights[].kg_m weights[].tcg_m weights[].side weights[].name "
          "box_length_m box_breadth_m draught_m gm_m km_m",
          WORKED_WITHOUT},
-        {"P-LOLL", DROPPED,
-         "displacement_t kg_m tank tank.subdivisions tank.liquid_rd draught_fwd_m draught_aft_m "
-         "flooded_deck flooded_deck.length_m flooded_deck.breadth_m flooded_deck.depth_m "
-         "flooded_deck.deck_height_above_keel_m weights weights[].kg_m weights[].absorption_fraction "
-         "box_length_m box_breadth_m box_depth_m draught_m rounding km_m kb_m observed_loll_deg bm_m "
-         "kg_b_m then_fill then_fill.capacity_m3 then_fill.kg_m then_fill.moment_of_inertia_m4 "
-         "then_fill.liquid_rd",
-         WORKED_WITHOUT},
+        {"P-LOLL", DROPPED, "weights[].absorption_fraction kg_b_m", NOTHING_IN_ITS_PLACE},
         {"P-MAXKG", DROPPED,
          "loaded loaded[].fsm_tm consumed consumed[].fsm_tm fsm_tm consumed_on_passage_t fsm_increase_tm "
          "summer_displacement_t ballast_kg_m consumption consumption[].fsm_tm weights on_board "
@@ -230,10 +223,6 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-TURN", DROPPED, "speed_kn heel_deg", REFUSED_UNNAMED},
         {"P-TURN", DROPPED, "draught_m turn_direction ship depth_of_water_m km_m beam_m", WORKED_WITHOUT},
-        {"P-WALLSIDED", DROPPED,
-         "box_length_m box_breadth_m box_depth_m draught_m kg_m angles_deg heel_deg heel_at rounding "
-         "displacement_t km_m kb_m km_constant gm_m bm_m",
-         WORKED_WITHOUT},
         {"P-WIND", DROPPED, "draught_m windage_area_m2 centroid_above_waterline_m wind_heeling_moment_tm km_m",
          WORKED_WITHOUT},
         {"P-WIND-IMO", DROPPED, "x1 x2 k s angle_of_downflooding_deg gz_curve fsc_m angle_deck_edge_immersion_deg",

@@ -69,6 +69,20 @@ public:
 private:
     // Common stages (loll_stages.cpp).
     void stage_read();
+    /// The loll, the wall-sided lever and the free surface effect: the types
+    /// worked on her condition alone, whose needs are refused below.
+    bool condition_type() const;
+    /// Their route in words, for a refusal: "the angle of loll".
+    std::string_view route_words() const;
+    /// For those types, refuses a figure the route cannot be worked without
+    /// that the question's own figures show missing: a box's dimensions and
+    /// draught, her KG, an item's Kg, a free surface (the free surface
+    /// effect), a heel (the wall-sided lever), a draught's pair.
+    void require_condition();
+    /// The same once the hull is chosen: a book needs a condition to be
+    /// entered at; her own figures need their KM and, for a loll or a
+    /// wall-sided lever, their BM.
+    void require_hull();
     void stage_hull();
     /// A note where the rows into one of the book's tanks, taken together,
     /// are more than it holds.
@@ -88,6 +102,10 @@ private:
     void deck_flood_row(Stage& s, const DeckFlood& f);
     void ballast_hold_row(Stage& s, const BallastHold& b);
     void slack_tank_row(Stage& s, const SlackTank& t);
+    /// For the condition types, notes of what the weights stage takes where
+    /// the question leaves it out: a liquid's density, a tank's division, a
+    /// weighed tank's free surface.
+    void default_notes(Stage& s) const;
     void stage_final();
     /// The final stage with no displacement stated: the geometry alone.
     void final_geometry_only(Stage& s);
