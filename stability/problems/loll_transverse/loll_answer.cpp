@@ -23,6 +23,10 @@ void LollSolver::solve_loll_and_list()
                     "tan^2(loll) = -2 GM / BM with G ON THE CENTRELINE;  a list, by contrast, is tan(list) = listing "
                     "moment / (W x GM)");
     const std::optional<double> bm = metacentre_final.bm_m;
+    refuse_no_bm(question.kg_b_m && question.kg_m && metacentre_final.km_m
+                     ? std::optional<double>(*metacentre_final.km_m - *question.kg_b_m)
+                     : gm_final_m,
+                 bm);
     if (question.kg_b_m && question.kg_m && metacentre_final.km_m) {
         const double gm_a = *metacentre_final.km_m - *question.kg_m;
         const double gm_b = *metacentre_final.km_m - *question.kg_b_m;

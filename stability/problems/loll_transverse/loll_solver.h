@@ -83,6 +83,9 @@ private:
     /// entered at; her own figures need their KM and, for a loll or a
     /// wall-sided lever, their BM.
     void require_hull();
+    /// Refuses, for those types, a GM below zero with no BM to form the
+    /// angle of loll on, naming BM (a BM stated as nought is noted instead).
+    void refuse_no_bm(std::optional<double> gm, std::optional<double> bm) const;
     void stage_hull();
     /// A note where the rows into one of the book's tanks, taken together,
     /// are more than it holds.

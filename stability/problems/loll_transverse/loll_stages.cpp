@@ -137,10 +137,12 @@ void LollSolver::require_condition()
                                   {"her true mean draught", DRAUGHT_AFT_NEEDS});
         }
     }
-    // A box: any of her box dimensions stated, where no book is named.
-    const bool box_stated = given::key_of(g, figures::loll_box_length) || given::key_of(g, figures::loll_box_depth) ||
-                            g.contains("box_breadth_m");
+    // A box: her length and breadth stated, or any dimension under a box's
+    // own name, or the box hull named; never where a book is named (a
+    // length alone is her LBP, a depth alone her moulded depth).
     const NamedShip named = named_ship(g, store);
+    const bool box_stated = question.box || named.kind == NamedShip::Kind::box || g.contains("box_length_m") ||
+                            g.contains("box_breadth_m") || g.contains("box_depth_m");
     const bool box_route = box_stated && named.kind != NamedShip::Kind::book;
     if (box_route) {
         given::require(g, {"a box-shaped vessel", BOX_NEEDS});
@@ -152,7 +154,11 @@ void LollSolver::require_condition()
                          std::string(route_words()) + " cannot be worked without it.");
     }
     if (problem_id == FSE_ID) {
-        given::require(g, {"the free surface effect", FREE_SURFACE_NEEDS});
+        // A tank stated by its own names among the question's figures is
+        // read as a tank too.
+        if (!question.tank || given::meets(g, FREE_SURFACE_NEEDS[0])) {
+            given::require(g, {"the free surface effect", FREE_SURFACE_NEEDS});
+        }
         if (!box_route) {
             given::require(g, {"the free surface effect", CONDITION_NEEDS});
         }
@@ -208,9 +214,21 @@ void LollSolver::require_hull()
         return;
     }
     given::found(km, g, KM_NEEDS[0], {route_words(), KM_NEEDS});
-    if (problem_id != FSE_ID) {
+    // The wall-sided lever is formed on BM at every heel, and so is the GM
+    // an observed loll gives; an angle of loll only where GM is below zero
+    // (refuse_no_bm).
+    const bool kg_from_loll = !given::meets(g, given::Need{{&figures::loll_kg, &figures::loll_kg_fluid,
+                                                            &figures::loll_gm, &figures::loll_gm_solid}});
+    if (problem_id == WALLSIDED_ID || kg_from_loll) {
         const bool has_km = given::meets(g, given::Need{{&figures::loll_km}});
         given::found(bm || (kb && has_km), g, BM_NEEDS[0], {route_words(), BM_NEEDS});
+    }
+}
+
+void LollSolver::refuse_no_bm(std::optional<double> gm, std::optional<double> bm) const
+{
+    if (condition_type() && gm && *gm < 0.0 && !bm) {
+        given::refuse_missing(BM_NEEDS[0], {route_words(), BM_NEEDS});
     }
 }
 
