@@ -74,14 +74,15 @@ private:
     bool condition_type() const;
     /// Their route in words, for a refusal: "the angle of loll".
     std::string_view route_words() const;
-    /// For those types, refuses a figure the route cannot be worked without
-    /// that the question's own figures show missing: a box's dimensions and
-    /// draught, her KG, an item's Kg, a free surface (the free surface
-    /// effect), a heel (the wall-sided lever), a draught's pair.
+    /// For those types, refuses before the hull is chosen a figure the route
+    /// cannot be worked without: a box's dimensions and draught, her KG, an
+    /// item's Kg, a draught's pair, the KM held constant.
     void require_condition();
-    /// The same once the hull is chosen: a book needs a condition to be
-    /// entered at; her own figures need their KM and, for a loll or a
-    /// wall-sided lever, their BM.
+    /// The same once the hull is chosen (a ship named that is no book is
+    /// refused there first): a free surface and W (the free surface effect),
+    /// a heel or a deck edge (the wall-sided lever); a book needs a condition
+    /// to be entered at; her own figures need their KM and, for a wall-sided
+    /// lever or a KG from an observed loll, their BM.
     void require_hull();
     /// Refuses, for those types, a GM below zero with no BM to form the
     /// angle of loll on, naming BM (a BM stated as nought is noted instead).

@@ -153,16 +153,6 @@ void LollSolver::require_condition()
         throw ValueError("The question holds KM constant (km_constant) but states no KM (km_m) to hold, and " +
                          std::string(route_words()) + " cannot be worked without it.");
     }
-    if (problem_id == FSE_ID) {
-        // A tank stated by its own names among the question's figures is
-        // read as a tank too.
-        if (!question.tank || given::meets(g, FREE_SURFACE_NEEDS[0])) {
-            given::require(g, {"the free surface effect", FREE_SURFACE_NEEDS});
-        }
-        if (!box_route) {
-            given::require(g, {"the free surface effect", CONDITION_NEEDS});
-        }
-    }
     // Every weight loaded or discharged, by its Kg.
     for (std::string_view key : figures::loll_weight_lists.all_names()) {
         const Json& list = given::value_of(g, key);
@@ -174,6 +164,27 @@ void LollSolver::require_condition()
     }
     if (const Json& load = given::value_of(g, figures::loll_load_item); load.is_object() && !load.empty()) {
         given::require(load, {route_words(), ITEM_NEEDS}, given::key_of(g, figures::loll_load_item).value_or("load"));
+    }
+}
+
+void LollSolver::require_hull()
+{
+    if (!condition_type()) {
+        return;
+    }
+    const Json& g = question.stated;
+    // What the route itself works on, once the ship the question is about
+    // is known.
+    const bool box_route = hull->kind == "box";
+    if (problem_id == FSE_ID) {
+        // A tank stated by its own names among the question's figures is
+        // read as a tank too.
+        if (!question.tank || given::meets(g, FREE_SURFACE_NEEDS[0])) {
+            given::require(g, {"the free surface effect", FREE_SURFACE_NEEDS});
+        }
+        if (!box_route) {
+            given::require(g, {"the free surface effect", CONDITION_NEEDS});
+        }
     }
     if (problem_id == WALLSIDED_ID) {
         // A box's deck edge is the heel worked when none is stated; with no
@@ -187,14 +198,6 @@ void LollSolver::require_condition()
             given::refuse_missing(DEPTH_NEEDS[0], {"the wall-sided GZ at her deck edge", DEPTH_NEEDS});
         }
     }
-}
-
-void LollSolver::require_hull()
-{
-    if (!condition_type()) {
-        return;
-    }
-    const Json& g = question.stated;
     // Her own figures: KM stated, or as KB + BM, or the GM it gives.
     const bool kb = given::meets(g, given::Need{{&figures::loll_kb}});
     const bool bm = given::meets(g, given::Need{{&figures::loll_bm}});
