@@ -491,15 +491,17 @@ void Question::read_press_up(double sea)
             words = first_present(alternative, f::loll_fill_weight_words);
         }
         p.negligible = words && words->is_string() && given::contains(given::lower(words->get<std::string>()), "neglig");
-        const bool top = places[at] == "no2_db_centre_";
+        // The centre double bottom named by its figures always states its
+        // second moment, and its capacity and Kg under its own names.
+        const bool own_names = places[at] == "no2_db_centre_";
         const auto lacks = [&](const std::string& name, const std::string& others) {
             return places[at] + name + " is not stated" + (others.empty() ? "" : " (nor " + others + ")") +
                    ", and pressing up " + p.name + " cannot be worked without it";
         };
         if (!p.inertia_m4) {
-            p.unstated = lacks(top ? "inertia_m4" : "moment_of_inertia_m4", top ? "" : "inertia_m4, i_m4");
+            p.unstated = lacks("moment_of_inertia_m4", "inertia_m4, i_m4");
         } else if (!p.negligible && !p.weight_t && !p.volume_m3) {
-            p.unstated = lacks(top ? "capacity_m3" : "capacity_m3", top ? "" : "volume_m3, weight_t");
+            p.unstated = lacks("capacity_m3", own_names ? "" : "volume_m3, weight_t");
         } else if (!p.negligible && !p.kg_m) {
             p.unstated = lacks("kg_m", "");
         }
