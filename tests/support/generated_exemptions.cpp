@@ -24,6 +24,12 @@ const char* const WORKED_WITHOUT =
 // question of fewer cases, which nothing in it tells from one stated so.
 const char* const LAST_CASE =
     "the last lettered case left out leaves a question of fewer cases, which nothing stated tells from one asked so";
+// Figures a question may leave out with nothing taken in their place: the
+// answer is the one the question asks without them, and there is no default
+// to note.
+const char* const NOTHING_IN_ITS_PLACE =
+    "left out, nothing is taken in its place (a deck cargo that takes up no water, no second KG to compare with): "
+    "the question is answered as it then stands, and there is no default to name";
 
 const char* const PAST_HER_ENDS = "past her ends";
 // A stated draught the route works from without publishing it as the
@@ -56,13 +62,6 @@ const std::vector<Exemption>& exemptions()
         {"P-DOCK-MAXTRIM", DROPPED,
          "transfer_between[].name fsm_tm transfer.from transfer.to lbp_m aft_peak_lcg_foap_m "
          "fore_peak_lcg_foap_m",
-         WORKED_WITHOUT},
-        {"P-FSE", DROPPED,
-         "displacement_t kg_m tank tank.liquid_rd tank.longitudinal_bulkheads tank.subdivisions fsm_tm "
-         "fsc_m weights weights[].kg_m weights[].inertia_m4 weights[].liquid_rd ballast "
-         "flooded_compartment flooded_compartment.tabulated_volume_m3 flooded_compartment.tabulated_i_m4 "
-         "flooded_compartment.tabulated_kg_m box_depth_m draught_m flooded_deck "
-         "flooded_deck.length_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m",
          WORKED_WITHOUT},
         {"P-GRAIN-GHM", DROPPED, "sf_m3_per_t holds holds[].ullage_m displacement_t virtual_vcg_m total_vhm_m4",
          REFUSED_UNNAMED},
@@ -107,61 +106,10 @@ const std::vector<Exemption>& exemptions()
          "weights operations fsm_tm flooded_deck ballast_tank_tcg_each_side_m max_list_deg heavy_unit_t "
          "breadth_m ballast_tank tanks from_tank to_tank deep_tank",
          WORKED_WITHOUT},
-        {"P-LOLL", DROPPED,
-         "displacement_t kg_m tank tank.subdivisions tank.liquid_rd draught_fwd_m draught_aft_m "
-         "flooded_deck flooded_deck.length_m flooded_deck.breadth_m flooded_deck.depth_m "
-         "flooded_deck.deck_height_above_keel_m weights weights[].kg_m weights[].absorption_fraction "
-         "box_depth_m draught_m rounding kb_m observed_loll_deg bm_m "
-         "kg_b_m then_fill then_fill.capacity_m3 then_fill.kg_m then_fill.moment_of_inertia_m4 "
-         "then_fill.liquid_rd",
-         WORKED_WITHOUT},
         {"P-MAXKG", DROPPED,
          "loaded loaded[].fsm_tm consumed consumed[].fsm_tm fsm_tm consumed_on_passage_t fsm_increase_tm "
          "summer_displacement_t ballast_kg_m consumption consumption[].fsm_tm weights on_board "
          "on_board[].fsm_tm",
-         WORKED_WITHOUT},
-<<<<<<< HEAD
-        {"P-MAXLIST", DROPPED,
-         "stow_kg_m operation max_list_deg kg_m breadth_m initial_list_deg box_length_m box_breadth_m km_m "
-         "n_lifts",
-=======
-        {"P-PERMEABILITY", DROPPED,
-         "length_m breadth_m draught_m depth_m kg_m compartment.cargo_rd "
-         "compartment.stowage_factor_m3_per_t cargo_rd stowage_factor_m3_per_t solid_factor_dp "
-         "cargo.stowage_factor_m3_per_t",
->>>>>>> h-listloll
-         WORKED_WITHOUT},
-        {"P-ROLL-RO", DROPPED, "km_m km_constant water_rd deck.water_rd centreline_bulkhead", WORKED_WITHOUT},
-        {"P-SIMPSON", DROPPED, "displacement_t", WORKED_WITHOUT},
-        {"P-STRENGTH", DROPPED, "breadth_m", REFUSED_UNNAMED},
-        {"P-STRENGTH", DROPPED,
-         "lightship_t cargo_t draught_loaded_m cargo_in_holds compartments[].from_m compartments[].to_m "
-         "compartments[].cargo_t",
-         WORKED_WITHOUT},
-        {"P-STRESS-CURVES", DROPPED, "breadth_m", REFUSED_UNNAMED},
-        {"P-STRESS-CURVES", DROPPED,
-         "lightship_t cargo_t lightship_draught_m compartments[].from_m compartments[].to_m "
-         "compartments[].cargo_t water_rd draught_loaded_m cargo_in_holds holds[].from_m holds[].to_m "
-         "holds[].cargo_t",
-         WORKED_WITHOUT},
-        {"P-SURVEY", DROPPED, "deductibles summer_displacement_t", WORKED_WITHOUT},
-        {"P-TIMBER", DROPPED,
-         "timber_kg_m required_gm_m consumed_on_passage_t fsm_increase_tm km_m water_absorption_pct "
-         "consumed consumed[].fsm_tm km_constant loaded cargo_kg_m absorption fsm_tm",
-         WORKED_WITHOUT},
-        {"P-TRIM-LCB", DROPPED, "deadweight", REFUSED_UNNAMED},
-        {"P-TRIM-LCB", DROPPED,
-         "lcg_initial_foap_m weights cargo_operations cargo target_even_keel_draught_m spaces "
-         "spaces[].name spaces[].lcg_foap_m cargo_t constraint transfer_between[].name "
-         "transfer_between[].lcg_foap_m required_trim_m requirement depth_of_water_m water_rd_final "
-         "final_draught_even_keel_m deadweight[].fsm_tm days_on_passage daily_consumption "
-         "daily_consumption[].t_per_day aft_draught_required_m trim_initial_m ship",
-         WORKED_WITHOUT},
-        {"P-TURN", DROPPED, "speed_kn heel_deg", REFUSED_UNNAMED},
-        {"P-TURN", DROPPED, "draught_m turn_direction ship depth_of_water_m km_m beam_m", WORKED_WITHOUT},
-        {"P-WALLSIDED", DROPPED,
-         "box_depth_m draught_m kg_m angles_deg heel_deg heel_at rounding "
-         "displacement_t kb_m km_constant gm_m bm_m",
          WORKED_WITHOUT},
         {"P-WIND", DROPPED, "draught_m windage_area_m2 centroid_above_waterline_m wind_heeling_moment_tm km_m",
          WORKED_WITHOUT},

@@ -13,6 +13,7 @@
 #include "stability/problems/loll_transverse/loll_helpers.h"
 #include "stability/results.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stability::problems::loll {
@@ -24,6 +25,10 @@ void LollSolver::solve_loll_and_list()
                     "tan^2(loll) = -2 GM / BM with G ON THE CENTRELINE;  a list, by contrast, is tan(list) = listing "
                     "moment / (W x GM)");
     const std::optional<double> bm = metacentre_final.bm_m;
+    refuse_no_bm(question.kg_b_m && question.kg_m && metacentre_final.km_m
+                     ? std::optional<double>(*metacentre_final.km_m - *question.kg_b_m)
+                     : gm_final_m,
+                 bm);
     if (question.kg_b_m && question.kg_m && metacentre_final.km_m) {
         const double gm_a = *metacentre_final.km_m - *question.kg_m;
         const double gm_b = *metacentre_final.km_m - *question.kg_b_m;
@@ -165,6 +170,22 @@ void LollSolver::wall_sided(Stage& s, std::optional<double> gm_in, std::optional
     if (angles.empty() || !gm_in || !bm) {
         return;
     }
+    if (condition_type()) {
+        if (question.heel_angles_deg.empty()) {
+            s.note("No heel is stated (angles_deg, heel_deg): GZ is worked at her angle of deck edge immersion.");
+        } else if (dei && !question.at_deck_edge && problem_id == WALLSIDED_ID) {
+            s.note("GZ is not asked at her deck edge (heel_at), so it is worked at the heels stated alone.");
+        }
+        if (!displacement_final_t) {
+            s.note("No displacement is stated (displacement_t), so no righting moment W x GZ is found.");
+        }
+        const bool small = std::any_of(angles.begin(), angles.end(),
+                                       [](double a) { return a <= SMALL_ANGLE_DEG + DECIMAL_SLACK; });
+        if (small && wall_sided_throughout() && !question.use_wall_sided) {
+            s.note("The wall-sided formula is taken at the small heels too: the question neither holds KM constant "
+                   "(km_constant) nor directs GM sin(heel) there (use_wall_sided).");
+        }
+    }
     const double gm_r = round_half_up(*gm_in, 2);
     const double bm_r = round_half_up(*bm, 2);
     const bool throughout = wall_sided_throughout();
@@ -277,6 +298,11 @@ void LollSolver::press_up()
     if (question.press_ups.empty() || !metacentre_initial.km_m) {
         return;
     }
+    for (const PressUp& p : question.press_ups) {
+        if (!p.unstated.empty()) {
+            throw ValueError(p.unstated);
+        }
+    }
     Stage& s = open("press_up", question.press_ups.size() > 1 ? "Pressing up the tanks" : "Pressing up the tank",
                     "the free surface arrives on opening the valve, the weight only as the tank fills");
     s.note("The cure for a loll is to LOWER G: press up the slack tanks on the LOW side first, one at a time. Moving "
@@ -302,6 +328,10 @@ void LollSolver::press_up()
         const PressUp& p = question.press_ups[i];
         const bool first = i == 0;
         const double fsm_tank = p.inertia_m4 ? *p.inertia_m4 * p.rd : 0.0;
+        if (!p.rd_stated) {
+            s.note(p.name + ": the RD of the liquid it is filled with is not stated (liquid_rd); the water's " +
+                   fx(p.rd, 3) + " is assumed.");
+        }
         if (fsm_tank != 0.0) {
             s.line("FSM of " + p.name + " = i x RD of the liquid in the tank",
                    gx(*p.inertia_m4) + " x " + fx(p.rd, 3), fx(fsm_tank, 1) + " t m");

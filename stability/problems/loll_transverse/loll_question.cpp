@@ -324,6 +324,14 @@ void Question::read_deck_flood(double sea)
     if (!width) {
         width = breadth_m;
     }
+    // Water on a deck is worked from all four: what it covers, how deep it
+    // lies and how high the deck is.
+    if (!deck.empty() && !(length && depth && height && width)) {
+        const char* missing = !length ? "length_m" : !width ? "breadth_m" : !depth ? "depth_m" : "deck_height_above_keel_m";
+        throw ValueError(given::key_of(stated, f::loll_deck_flood).value_or("flooded_deck") + "." + missing +
+                         " is not stated, and the weight and free surface of the water on the deck cannot be worked "
+                         "without it");
+    }
     if (length && depth && height && width) {
         const Json* rd = first_present(deck, f::list_deck_water_rd);
         const double liquid = rd ? rd_of(*rd, sea) : rd_from(deck, f::tank_liquid_rd, sea);
@@ -331,9 +339,18 @@ void Question::read_deck_flood(double sea)
     }
 }
 
+// A flooded compartment read from its capacity table: the volume of water
+// in it, and the second moment and Kg the table prints against it.
+constexpr given::Need FLOODED_NEEDS[] = {
+    {{&f::loll_compartment_volume}}, {{&f::loll_compartment_inertia}}, {{&f::loll_compartment_kg}}};
+constexpr given::Route FLOODED = {"the weight and free surface of the flooded compartment", FLOODED_NEEDS};
+
 void Question::read_flooded_compartment(double sea)
 {
     const Json hold = dict_of(stated, f::loll_flooded_compartment);
+    if (!hold.empty()) {
+        given::require(hold, FLOODED, given::key_of(stated, f::loll_flooded_compartment).value_or("flooded_compartment"));
+    }
     if (auto volume = num(hold, f::loll_compartment_volume)) {
         TabulatedFlood flooded;
         flooded.volume_m3 = *volume;
@@ -416,18 +433,24 @@ void Question::read_press_up(double sea)
     // the alternative fill's. Else the centre double bottom the question
     // names by its figures.
     std::vector<Json> fills;
+    // Where each is stated, for a refusal: "fill_sequence[2].", "then_fill."
+    // or the question's own figures.
+    std::vector<std::string> places;
     Json alternative = Json::object();
     const Json& sequence = given::value_of(stated, f::loll_fill_sequence);
     if (sequence.is_array() && !sequence.empty()) {
-        for (const Json& element : sequence) {
-            if (element.is_object()) {
-                fills.push_back(element);
+        const std::string key = given::key_of(stated, f::loll_fill_sequence).value_or("fill_sequence");
+        for (std::size_t i = 0; i < sequence.size(); ++i) {
+            if (sequence[i].is_object()) {
+                fills.push_back(sequence[i]);
+                places.push_back(key + "[" + std::to_string(i + 1) + "].");
             }
         }
     } else {
         Json found = dict_of(stated, f::loll_fill);
         if (!found.empty()) {
             fills.push_back(found);
+            places.push_back(given::key_of(stated, f::loll_fill).value_or("then_fill") + ".");
         }
     }
     if (!fills.empty()) {
@@ -441,8 +464,10 @@ void Question::read_press_up(double sea)
             fill["kg_m"] = *kg_tank;
         }
         fills.push_back(std::move(fill));
+        places.push_back("no2_db_centre_");
     }
-    for (const Json& fill : fills) {
+    for (std::size_t at = 0; at < fills.size(); ++at) {
+        const Json& fill = fills[at];
         auto of_fill = [&](const FigureDef& figure) {
             auto x = num(fill, figure);
             return x ? x : num(alternative, figure);
@@ -458,6 +483,7 @@ void Question::read_press_up(double sea)
             rd = first_present(alternative, f::tank_liquid_rd);
         }
         p.rd = rd ? rd_of(*rd, sea) : sea;
+        p.rd_stated = rd != nullptr;
         p.volume_m3 = of_fill(f::loll_fill_volume);
         p.kg_m = of_fill(f::loll_item_kg);
         p.weight_t = of_fill(f::loll_item_weight);
@@ -480,6 +506,20 @@ void Question::read_press_up(double sea)
             words = first_present(alternative, f::loll_fill_weight_words);
         }
         p.negligible = words && words->is_string() && given::contains(given::lower(words->get<std::string>()), "neglig");
+        // The centre double bottom named by its figures always states its
+        // second moment, and its capacity and Kg under its own names.
+        const bool own_names = places[at] == "no2_db_centre_";
+        const auto lacks = [&](const std::string& name, const std::string& others) {
+            return places[at] + name + " is not stated" + (others.empty() ? "" : " (nor " + others + ")") +
+                   ", and pressing up " + p.name + " cannot be worked without it";
+        };
+        if (!p.inertia_m4) {
+            p.unstated = lacks("moment_of_inertia_m4", "inertia_m4, i_m4");
+        } else if (!p.negligible && !p.weight_t && !p.volume_m3) {
+            p.unstated = lacks("capacity_m3", own_names ? "" : "volume_m3, weight_t");
+        } else if (!p.negligible && !p.kg_m) {
+            p.unstated = lacks("kg_m", "");
+        }
         press_ups.push_back(std::move(p));
     }
 }

@@ -76,7 +76,13 @@ struct PressUp {
     /// sign or word, else by the side its name says.
     std::optional<double> tcg_m;
     double rd = 1.025;
+    /// The density of its liquid is stated (else the water's is taken).
+    bool rd_stated = false;
     bool negligible = false;
+    /// The refusal of a figure pressing it up cannot be worked without (its
+    /// free surface; unless its weight is negligible, its weight and Kg):
+    /// empty when it states them all. The route refuses it; the reader does not.
+    std::string unstated;
 };
 
 /// A transfer between double-bottom tanks across the ship.

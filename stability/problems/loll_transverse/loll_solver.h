@@ -72,6 +72,24 @@ private:
     /// be worked without.
     void require_route_needs() const;
     void stage_read();
+    /// The loll, the wall-sided lever and the free surface effect: the types
+    /// worked on her condition alone, whose needs are refused below.
+    bool condition_type() const;
+    /// Their route in words, for a refusal: "the angle of loll".
+    std::string_view route_words() const;
+    /// For those types, refuses before the hull is chosen a figure the route
+    /// cannot be worked without: a box's dimensions and draught, her KG, an
+    /// item's Kg, a draught's pair, the KM held constant.
+    void require_condition();
+    /// The same once the hull is chosen (a ship named that is no book is
+    /// refused there first): a free surface and W (the free surface effect),
+    /// a heel or a deck edge (the wall-sided lever); a book needs a condition
+    /// to be entered at; her own figures need their KM and, for a wall-sided
+    /// lever or a KG from an observed loll, their BM.
+    void require_hull();
+    /// Refuses, for those types, a GM below zero with no BM to form the
+    /// angle of loll on, naming BM (a BM stated as nought is noted instead).
+    void refuse_no_bm(std::optional<double> gm, std::optional<double> bm) const;
     void stage_hull();
     /// A note where the rows into one of the book's tanks, taken together,
     /// are more than it holds.
@@ -91,6 +109,10 @@ private:
     void deck_flood_row(Stage& s, const DeckFlood& f);
     void ballast_hold_row(Stage& s, const BallastHold& b);
     void slack_tank_row(Stage& s, const SlackTank& t);
+    /// For the condition types, notes of what the weights stage takes where
+    /// the question leaves it out: a liquid's density, a tank's division, a
+    /// weighed tank's free surface.
+    void default_notes(Stage& s) const;
     void stage_final();
     /// The final stage with no displacement stated: the geometry alone.
     void final_geometry_only(Stage& s);

@@ -182,9 +182,6 @@ const std::vector<WorksWithout>& works_without()
         {"P-DOCK", {"kg_m"}},
         {"P-GZ-CRIT", {"displacement_t", "kg_m"}},
         {"P-GZ-STAGES", {"gm_m"}},
-        {"P-LOLL", {"displacement_t", "kg_m", "tank"}},
-        {"P-WALLSIDED", {"box_breadth_m", "draught_m", "kg_m"}},
-        {"P-FSE", {"displacement_t", "kg_m", "tank"}},
     };
     return table;
 }

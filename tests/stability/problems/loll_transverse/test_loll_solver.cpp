@@ -86,7 +86,7 @@ TEST_F(LollSolver, RoutingTakesTheFirstRuleThatApplies)
          "the list during the lift", "lift"},
         {"P-LIST-DISTRIB", {{"transfer", {{"weight_t", 50}, {"tcg_m", 4}, {"tank_depth_m", 1.2}}}},
          "double bottom transfer", "dbtransfer"},
-        {"P-FSE", Json::object(), "loll", "answer"},
+        {"P-FSE", {{"fsm_tm", 500}}, "loll", "answer"},
         {"P-LIST-MAXGM", Json::object(), "loll", "answer"},
     };
     for (const Case& c : cases) {
@@ -191,7 +191,7 @@ TEST_F(LollSolver, BoxHullWorksToThreeDecimalsWithoutAConvention)
 
 TEST_F(LollSolver, TrueMeanDraughtFromTheTwoDraughts)
 {
-    const Json r = solve("P-FSE", {{"ship", "A"}, {"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}});
+    const Json r = solve("P-LOLL", {{"ship", "A"}, {"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"kg_m", 7.5}});
     const Json s = stage_copy(r, "initial");
     EXPECT_TRUE(has_line(s, "Trim = A - F", "+1.000 m"));
     EXPECT_TRUE(has_line(s, "AMD = (A + F) / 2", "5.500 m"));
