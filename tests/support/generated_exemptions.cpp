@@ -93,13 +93,7 @@ const std::vector<Exemption>& exemptions()
          "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m fsm_tm draught_m gm_m gz_curve "
          "angle_of_flooding_deg angle_deck_edge_immersion_deg",
          WORKED_WITHOUT},
-        {"P-GZ-CRIT", DROPPED,
-         "displacement_t kg_m fsm_tm displacement_departure_t kg_departure_m consumed consumed[].kg_m "
-         "fsm_inertia_m4 kg_fluid_m gz_10_m criteria min_gm_m draught_m kn_m angle_of_flooding_deg loaded "
-         "loaded[].kg_m km_m gz_m rule heel_deg gz_ordinates_m interval_deg",
-         WORKED_WITHOUT},
-        {"P-GZ-SKETCH", DROPPED, "factors_involved", REFUSED_UNNAMED},
-        {"P-GZ-STAGES", DROPPED, "gm_m gm_fluid_m bm_m condition initial_gm_m", WORKED_WITHOUT},
+        {"P-GZ-CRIT", DROPPED, "consumed loaded", WORKED_WITHOUT},
         {"P-INCLINE", DROPPED, "displacement_t gm_m", REFUSED_UNNAMED},
         {"P-INCLINE", DROPPED,
          "items items[].kg_m items[].name items[].fsm_tm to_be_fitted to_be_fitted[].kg_m km_m deductibles "
@@ -107,21 +101,6 @@ const std::vector<Exemption>& exemptions()
          "boiler_water.include_in_lightship slack_tank slack_tank.length_m slack_tank.breadth_m "
          "slack_tank.rd lifeboat_to_relocate lifeboat_to_relocate.from_kg_m lifeboat_to_relocate.to_kg_m "
          "water_rd",
-         WORKED_WITHOUT},
-        {"P-KG-GM", DROPPED,
-         "cargo_kg_m required_gm_m km_constant km_m min_gm_m kg_of_cargo_m loaded discharged "
-         "consumed_on_passage_t fsm_increase_tm required_arrival_gm_m fsm_tm gm_required_m on_board "
-         "required_final_gm_m minimum_gm_m",
-         WORKED_WITHOUT},
-        {"P-KG-MOMENTS", DROPPED,
-         "loaded loaded[].tank discharged km_m km_assumption fsm_tm weights loaded[].i_m4 "
-         "consumed_on_passage_t fsm_increase_tm fsm_on_arrival_tm consumption water_rd items",
-         WORKED_WITHOUT},
-        {"P-KG-SOLVE-X", DROPPED,
-         "deck_cargo_kg_m water_absorption_pct required_arrival_gm_m km_constant km_m absorption "
-         "required_gm_m consumed_on_passage_t water_absorption_fraction absorption_pct consumed "
-         "fsm_arrival_tm gm_required_on_arrival_m water_absorption loaded absorption_fraction "
-         "fuel_consumed fuel_consumed[].fsm_tm deck_cargo_vcg_m",
          WORKED_WITHOUT},
         {"P-LIST-DERRICK", DROPPED,
          "displacement_t kg_m operation stow_kg_m breadth_m max_list_deg transfer_distance_m "
@@ -194,7 +173,6 @@ const std::vector<Exemption>& exemptions()
          "cargo.stowage_factor_m3_per_t",
          WORKED_WITHOUT},
         {"P-ROLL-RO", DROPPED, "km_m km_constant water_rd deck.water_rd centreline_bulkhead", WORKED_WITHOUT},
-        {"P-SIMPSON", DROPPED, "displacement_t", WORKED_WITHOUT},
         {"P-STRENGTH", DROPPED, "breadth_m", REFUSED_UNNAMED},
         {"P-STRENGTH", DROPPED,
          "lightship_t cargo_t draught_loaded_m cargo_in_holds compartments[].from_m compartments[].to_m "
@@ -212,10 +190,6 @@ const std::vector<Exemption>& exemptions()
          "summer_displacement_t draught_mid_port_m draught_mid_stbd_m fwd_marks_m aft_marks_m marks "
          "marks.mark_fwd_m marks.mark_aft_m marks.mark_mid_m mid_marks_forward_of_midships_m ballast_t "
          "fuel_t fresh_water_t constant_t lbp_m",
-         WORKED_WITHOUT},
-        {"P-TIMBER", DROPPED,
-         "timber_kg_m required_gm_m consumed_on_passage_t fsm_increase_tm km_m water_absorption_pct "
-         "consumed consumed[].fsm_tm km_constant loaded cargo_kg_m absorption fsm_tm",
          WORKED_WITHOUT},
         {"P-TRIM-LCB", DROPPED, "initial_displacement_t draught_fwd_m draught_aft_m deadweight lbp_m", REFUSED_UNNAMED},
         {"P-TRIM-LCB", DROPPED,
