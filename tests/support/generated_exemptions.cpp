@@ -158,11 +158,7 @@ const std::vector<Exemption>& exemptions()
          "kg_b_m then_fill then_fill.capacity_m3 then_fill.kg_m then_fill.moment_of_inertia_m4 "
          "then_fill.liquid_rd",
          WORKED_WITHOUT},
-        {"P-MAXKG", DROPPED,
-         "loaded loaded[].fsm_tm consumed consumed[].fsm_tm fsm_tm consumed_on_passage_t fsm_increase_tm "
-         "summer_displacement_t ballast_kg_m consumption consumption[].fsm_tm weights on_board "
-         "on_board[].fsm_tm",
-         WORKED_WITHOUT},
+        {"P-MAXKG", DROPPED, "loaded[].fsm_tm on_board[].fsm_tm", WORKED_WITHOUT},
         {"P-MAXLIST", DROPPED,
          "stow_kg_m operation max_list_deg kg_m breadth_m initial_list_deg box_length_m box_breadth_m km_m "
          "n_lifts",
