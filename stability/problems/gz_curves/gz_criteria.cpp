@@ -396,7 +396,8 @@ void GZSolver::areas_stage(AreaSet& a, bool compliance)
     }
     if (const auto ten = a.readings.find(10.0); ten != a.readings.end()) {
         if (ten->second.source.rfind(TANGENT_SOURCE, 0) == 0) {
-            s.note("CURVE READING: the 10 degree ordinate is not tabulated and the question did not supply a reading, "
+            s.note("CURVE READING: the 10 degree ordinate is not tabulated and the question did not supply a reading "
+                   "(gz_10_m), "
                    "so the solver has taken the reading an examiner takes off the plotted curve, which leaves the "
                    "origin along the initial tangent. It is a reading, not a computation; model answers for the same "
                    "question have read it 0.01 m either way. A 0.01 m difference moves the area to 30 degrees by " +

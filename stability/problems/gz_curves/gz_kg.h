@@ -177,6 +177,9 @@ private:
     /// Her KG stated fluid, the free surface she lies with already in it.
     std::optional<double> kg_fluid_stated_m;
     std::vector<KgItem> items;
+    /// Each list of weights the reader knows, in its order, and how many
+    /// weights the question gives in it (none where it states no such list).
+    std::vector<std::pair<std::string, std::size_t>> weight_lists;
     /// The book's tanks whose free surface a row has already taken.
     std::vector<std::string> tanks_with_surface;
     std::optional<double> km_stated_m;

@@ -60,6 +60,16 @@ constexpr given::Need KG_ITEM_NEEDS[] = {{{&figures::gz_item_w, &figures::gz_ite
 constexpr given::Route KG_ITEM = {"the KG by moments", KG_ITEM_NEEDS};
 constexpr given::Need CONSUMED_NEEDS[] = {{{&figures::gz_consumed_kg}}};
 constexpr given::Route CONSUMED = {"the KG on arrival", CONSUMED_NEEDS};
+// The weight used on passage itself, where its Kg or the free surface it
+// leaves is stated.
+constexpr given::Need CONSUMED_WEIGHT_NEEDS[] = {{{&figures::gz_consumed_on_passage}}};
+// The weight x to load for a GM: the Kg it is loaded at and the GM it must
+// give, each useless without the other.
+constexpr given::Need UNKNOWN_WEIGHT_NEEDS[] = {{{&figures::gz_cargo_kg}}, {{&figures::gz_required_gm}}};
+constexpr given::Route UNKNOWN_WEIGHT = {"the weight to load for a required GM", UNKNOWN_WEIGHT_NEEDS};
+
+/// Whether the question states any name of the row.
+bool states(const Json& question, const given::FigureDef& row) { return given::key_of(question, row).has_value(); }
 
 KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* store_)
     : SolverBase(problem_),
@@ -87,6 +97,9 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
     // displacement) and a tank's inertia x its liquid's RD.
     const FreeSurface surface = free_surface_of(question, true, displacement_initial_t);
     fsm_initial_tm = surface.moment_tm.value_or(0.0);
+    if (kg_initial_m && !surface.moment_tm && !surface.inertia_m4) {
+        notes.push_back("No free surface moment is stated for her initial condition (fsm_tm); none is assumed.");
+    }
     if (const auto tank = surface.tank_tm(water.rd())) {
         fsm_initial_tm += *tank;
         if (!surface.liquid_rd) {
@@ -118,6 +131,9 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
     gm_required_m = num(question, figures::gz_required_gm);
     required_gm_key = first_key(question, figures::gz_required_gm).value_or("");
     cargo_kg_m = num(question, figures::gz_cargo_kg);
+    if (cargo_kg_m || gm_required_m) {
+        given::require(question, UNKNOWN_WEIGHT);
+    }
 
     // A figure above 1.0 under a fraction's name is a percentage; a figure
     // under a percentage's name is read as one and never divided twice.
@@ -136,6 +152,10 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
         absorption_fraction = *pct / 100.0;
         absorption_key = first_key(question, figures::gz_absorption_pct);
     }
+    if (!absorption_stated && cargo_kg_m && (problem == "P-TIMBER" || problem == "P-KG-SOLVE-X")) {
+        notes.push_back("The water the deck cargo absorbs on passage is not stated (water_absorption_pct); none is "
+                        "assumed.");
+    }
     if (absorption_fraction && !(*absorption_fraction >= 0.0 && *absorption_fraction < 1.0)) {
         throw ValueError("the water a cargo absorbs must be less than its own weight: state a fraction below 1.0 or a "
                          "percentage below 100, not " +
@@ -143,7 +163,11 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
     }
 
     read_items();
-    if (const auto consumed = num(question, figures::gz_consumed_on_passage)) {
+    const auto consumed = num(question, figures::gz_consumed_on_passage);
+    if (!consumed && (states(question, figures::gz_consumed_kg) || states(question, figures::gz_fsm_increase))) {
+        given::refuse_missing(CONSUMED_WEIGHT_NEEDS[0], CONSUMED);
+    }
+    if (consumed) {
         KgItem item;
         item.name = "consumed on passage";
         item.w_t = -std::fabs(*consumed);
@@ -152,6 +176,8 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
         item.fsm_tm = num(question, figures::gz_fsm_increase).value_or(0.0);
         if (item.fsm_tm != 0.0) {
             item.note = "free surface created on passage";
+        } else if (!states(question, figures::gz_fsm_increase)) {
+            notes.push_back("No free surface created on passage is stated (fsm_increase_tm); none is assumed.");
         }
         item.on_passage = true;
         items.push_back(item);
@@ -169,6 +195,7 @@ void KgSolver::read_items()
     for (const auto& [list, sign] : lists) {
         const std::string key(list->main_name());
         const Json& value = given::value_of(question, *list);
+        const std::size_t before = items.size();
         if (value.is_object()) {
             read_entry(value, key, sign, std::nullopt);
         } else if (value.is_array()) {
@@ -176,6 +203,7 @@ void KgSolver::read_items()
                 read_entry(value[i], key, sign, i);
             }
         }
+        weight_lists.emplace_back(key, items.size() - before);
     }
 }
 
@@ -195,6 +223,13 @@ void KgSolver::read_entry(const Json& entry, const std::string& list_key, int si
     item.name = text_of_row(entry, figures::gz_item_name)
                     .value_or(text_of_row(entry, figures::gz_item_tank).value_or(list_key));
     item.on_passage = list_key == "consumption" || list_key == "consumed" || list_key == "fuel_consumed";
+    // A liquid loaded or drawn, or a weight used on passage, leaves a free
+    // surface unless it fills or empties its tank: none stated, none is taken.
+    if (fsm == 0.0 && words.empty() && (item.on_passage || num(entry, figures::gz_item_liquid_rd))) {
+        const std::string place = list_key + (index ? "[" + std::to_string(*index + 1) + "]" : std::string());
+        notes.push_back(place + " (" + item.name + ") states no tank, free surface moment or inertia; no free "
+                        "surface is assumed for it.");
+    }
 
     const auto capacity = num(entry, figures::gz_item_capacity);
     const auto tank = text_of_row(entry, figures::gz_item_tank);
@@ -278,6 +313,10 @@ const Ship* KgSolver::book()
 {
     if (!ship && (displacement_initial_t || draught_initial_m)) {
         ship = infer_ship(question, displacement_initial_t, draught_initial_m, water, notes, store);
+        // Her book is entered in the water she floats in: salt where none is said.
+        if (ship && !num(question, figures::gz_water_rd) && !water_from(given::value_of(question, figures::gz_water_name))) {
+            notes.push_back("Water RD not stated: " + fixed(water.rd(), 3) + " (salt water) assumed.");
+        }
     }
     return ship ? &*ship : nullptr;
 }

@@ -15,6 +15,7 @@
 #include "stability/problems/gz_curves/gz_search.h"
 #include "stability/tables/table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stability::problems::gz {
@@ -195,11 +196,13 @@ void KgSolver::stage_km()
         }
         set(s, "km_exact_m", *hydro_initial->km_m);
         if (!km_constant) {
-            s.note("The paper does not hold KM constant; the KM at the final displacement is read again once the "
-                   "final displacement is known (the third lookup).");
+            s.note("The paper does not say to assume KM constant; the KM at the final displacement is read again "
+                   "once the final displacement is known (the third lookup).");
         }
         if (!named_ship(question).named()) {
             s.note("No ship is named; KM is read from " + sh->title() + "'s book, the default.");
+        } else {
+            s.note("No KM is stated (km_m); it is read from " + sh->title() + "'s book.");
         }
     } else {
         refuse_if_unknown_ship(question, "KM at her displacement", store);
@@ -266,9 +269,22 @@ void KgSolver::stage_moments()
                signed_fixed(*item.moment(), 1) + " t m" +
                    (item.fsm_tm != 0.0 ? ";  FSM " + signed_fixed(item.fsm_tm, 1) + " t m" : ""));
     }
+    // Which lists of weights were worked, and which the question does not
+    // give: a list under a name the reader does not know is never worked.
+    std::string worked;
+    std::string absent;
+    for (const auto& [list, count] : weight_lists) {
+        std::string& into = count > 0 ? worked : absent;
+        into += (into.empty() ? "" : ", ") + list + (count > 0 ? " (" + std::to_string(count) + ")" : "");
+    }
+    s.note((worked.empty() ? "No weights are stated in any list" : "Weights worked: " + worked) +
+           (absent.empty() ? "." : "; no weights are stated as " + absent + "."));
     if (fsm_arrival_stated_tm) {
         fsm = *fsm_arrival_stated_tm;
         s.line("Free surface on arrival", "as stated", fixed(fsm, 1) + " t m");
+    } else if (std::any_of(items.begin(), items.end(), [](const KgItem& item) { return item.on_passage; })) {
+        s.note("No free surface on arrival is stated (fsm_on_arrival_tm); the moments stated for her condition and "
+               "her weights are taken, " + fixed(fsm, 1) + " t m.");
     }
     W = require_finite(W, "the known weight");
     M = require_finite(M, "the known moment");

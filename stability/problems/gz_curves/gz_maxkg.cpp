@@ -38,6 +38,14 @@ constexpr given::Need BASE_NEEDS[] = {{{&figures::gz_displacement, &figures::gz_
                                       {{&figures::gz_kg_solid, &figures::gz_kg_fluid}},
                                       {{&figures::gz_lightship_kg}}};
 constexpr given::Route BASE = {"the condition built from the weights", BASE_NEEDS};
+// Ballast to her summer displacement: the displacement and the ballast's Kg,
+// each useless without the other.
+constexpr given::Need BALLAST_NEEDS[] = {{{&figures::gz_summer_displacement}}, {{&figures::gz_ballast_kg}}};
+constexpr given::Route BALLAST = {"the ballast to her summer displacement", BALLAST_NEEDS};
+// A weight used on passage stated by itself: its tonnes, where its Kg or the
+// free surface it leaves is stated.
+constexpr given::Need CONSUMED_NEEDS[] = {{{&figures::gz_consumed_on_passage}}};
+constexpr given::Route CONSUMED = {"the condition on arrival", CONSUMED_NEEDS};
 
 /// A margin this close to the limit is within the accuracy of a reading.
 constexpr double READING_DISTANCE = 0.05;
@@ -128,7 +136,9 @@ private:
                     entries.push_back(&e);
                 }
             }
-            for (const Json* e : entries) {
+            std::size_t read_here = 0;
+            for (std::size_t index = 0; index < entries.size(); ++index) {
+                const Json* e = entries[index];
                 const auto weight = item_weight(*e, key);
                 if (!weight) {
                     continue;
@@ -141,11 +151,20 @@ private:
                 // An item's free surface: its moment, else its tank's inertia x its liquid's RD.
                 const FreeSurface surface = free_surface_of(*e, false);
                 const double fsm = surface.moment_tm ? *surface.moment_tm : surface.tank_tm(water.rd()).value_or(0.0);
+                // A weight used on passage leaves a free surface unless it
+                // empties its tank: none stated, none is taken.
+                if (consumed && !surface.moment_tm && !surface.inertia_m4) {
+                    notes.push_back(key + (value.is_array() ? "[" + std::to_string(index + 1) + "]" : std::string()) +
+                                    " (" + named.value_or("weight") +
+                                    ") states no free surface moment; none is assumed for it.");
+                }
+                ++read_here;
                 rows.push_back({named.value_or("weight"), sign == 0 ? *weight : sign * std::fabs(*weight), *kg, fsm});
                 if (auto load = tank_load_of(*e, rows.back().w_t, consumed)) {
                     tank_loads.push_back(std::move(*load));
                 }
             }
+            weight_lists.emplace_back(key, read_here);
         }
         return rows;
     }
@@ -167,6 +186,19 @@ private:
                                     {&figures::gz_consumption_list, 0},
                                     {&figures::gz_fuel_consumed_list, 0}},
                                    true);
+        const bool summer = given::key_of(question, figures::gz_summer_displacement).has_value();
+        const bool ballast_kg = given::key_of(question, figures::gz_ballast_kg).has_value();
+        if (summer != ballast_kg) {
+            given::require(question, BALLAST);
+        }
+        if (!given::key_of(question, figures::gz_consumed_on_passage) &&
+            (given::key_of(question, figures::gz_consumed_kg) || given::key_of(question, figures::gz_fsm_increase))) {
+            given::refuse_missing(CONSUMED_NEEDS[0], CONSUMED);
+        }
+        if (given::key_of(question, figures::gz_consumed_on_passage) &&
+            !given::key_of(question, figures::gz_fsm_increase)) {
+            notes.push_back("No free surface created on passage is stated (fsm_increase_tm); none is assumed.");
+        }
     }
 
     Stage& stage_read()
@@ -200,6 +232,9 @@ private:
         // displacement) and a tank's inertia x its liquid's RD.
         const FreeSurface surface = free_surface_of(question, true, W0);
         fsm_tm = surface.moment_tm.value_or(0.0) + surface.tank_tm(water.rd()).value_or(0.0);
+        if (!kg0_fluid && !surface.moment_tm && !surface.inertia_m4) {
+            s.note("No free surface moment is stated for her condition (fsm_tm); none is assumed.");
+        }
         if (kg0_fluid && fsm_tm != 0.0 && !(light && light_kg)) {
             // A fluid KG already holds her free surface: the solid moment is
             // the fluid one less the FSM, so that it is counted once.
@@ -215,6 +250,16 @@ private:
                    signed_fixed(r.w_t * r.kg_m, 1) + " t m" +
                        (r.fsm_tm != 0.0 ? ";  FSM " + fixed(r.fsm_tm, 0) + " t m" : ""));
         }
+        // Which lists of weights were worked, and which the question does not
+        // give: a list under a name the reader does not know is never worked.
+        std::string worked;
+        std::string absent;
+        for (const auto& [list, count] : weight_lists) {
+            std::string& into = count > 0 ? worked : absent;
+            into += (into.empty() ? "" : ", ") + list + (count > 0 ? " (" + std::to_string(count) + ")" : "");
+        }
+        s.note((worked.empty() ? "No weights are stated in any list" : "Weights worked: " + worked) +
+               (absent.empty() ? "." : "; no weights are stated as " + absent + "."));
         displacement_t = require_finite(displacement_t, "the displacement");
         moment_tm = require_finite(moment_tm, "the moment");
         s.line("Displacement", "", fixed(displacement_t, 1) + " t");
@@ -511,6 +556,9 @@ private:
     std::optional<Ship> ship;
     std::vector<WeightRow> weights_loaded;
     std::vector<WeightRow> weights_consumed;
+    /// Each list of weights the reader knows, in its order, and how many
+    /// weights the question gives in it (none where it states no such list).
+    std::vector<std::pair<std::string, std::size_t>> weight_lists;
     std::vector<TankLoad> tank_loads;
     double displacement_t = 0.0;
     double moment_tm = 0.0;

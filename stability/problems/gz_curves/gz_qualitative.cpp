@@ -406,6 +406,12 @@ Json GZStagesSolver::run()
     std::string condition = text;
     if (condition.empty()) {
         condition = gm ? "GM " + general(*gm) + " m" : "not stated; a large positive GM taken";
+        if (!gm) {
+            read.note("Neither the condition nor a GM (gm_m) is stated; a large positive GM is assumed.");
+        }
+    } else if (!gm) {
+        read.note("No GM is stated (gm_m); the sheet's illustrative figures for a " + std::string(key) +
+                  " GM are assumed.");
     }
     read.line("Condition", "", condition);
     read.line("Initial GM", "", std::string(key) + " GM" + (gm ? " (" + fixed(*gm, 3) + " m)" : ""));
@@ -453,6 +459,10 @@ Json GZStagesSolver::run()
             shape.note("A BM of " + fixed(*bm, 3) + " m gives no angle of loll; BM is a distance above B and must be "
                        "above zero.");
         }
+    }
+    if (key == "negative" && !(gm && bm)) {
+        shape.note("The angle of loll needs both the GM (gm_m) and the BM (bm_m); the sheet's illustrative angle is "
+                   "assumed.");
     }
     set(shape, "illustrative", true);
     for (const auto& [name, figure] : eq.illustrative) {
@@ -525,7 +535,9 @@ Json GZSketchSolver::run()
 
     const SketchRule* rule = sketch_for(text, factors);
     if (rule == nullptr) {
-        throw ValueError("no sketch rule for the scenario '" + text + "'");
+        throw ValueError("no sketch rule for the scenario '" + text + "'" +
+                         (factors.empty() ? std::string("; the factors involved (factors_involved) are not stated")
+                                          : std::string()));
     }
     Stage& s = working.stage(
         2, "table", "The course's seven-row table for: " + std::string(rule->scenario),

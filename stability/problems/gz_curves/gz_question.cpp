@@ -3,6 +3,7 @@
 #include "stability/errors.h"
 #include "stability/figures/gz.h"
 #include "stability/given/given.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -12,6 +13,11 @@ namespace stability::problems::gz {
 namespace {
 
 constexpr double SAME_ANGLE = 1e-9;
+
+// A weight loaded or taken off the condition assessed: its Kg, without which
+// her KG after it is not known.
+constexpr given::Need WEIGHT_NEEDS[] = {{{&figures::gz_item_kg}}};
+constexpr given::Route WEIGHT = {"the condition assessed", WEIGHT_NEEDS};
 
 /// How a refused entry is quoted: a text in double quotes, anything else as JSON.
 std::string quoted(const Json& value)
@@ -143,11 +149,16 @@ void GZQuestion::read_free_surface()
 {
     const FreeSurface surface = free_surface_of(given, true, displacement_t);
     fsm_tm = surface.moment_tm.value_or(0.0);
+
     if (surface.fsc_m) {
         notes.push_back("The free surface is stated as an FSC of " + fixed(*surface.fsc_m, 3) +
                         " m: FSM = FSC x W = " + fixed(fsm_tm, 1) + " t m.");
     }
     inertia_m4 = surface.inertia_m4;
+    if (!inertia_m4 && !surface.moment_tm && surface.liquid_rd) {
+        notes.push_back("A tank liquid's RD is stated, but no free surface moment (fsm_tm) or tank inertia "
+                        "(fsm_inertia_m4): no free surface is assumed.");
+    }
     if (surface.from_dimensions) {
         notes.push_back("The tank's free surface inertia from its length and breadth: i = l x b^3 / 12 = " +
                         fixed(*inertia_m4, 1) + " m4.");
@@ -183,11 +194,14 @@ void GZQuestion::read_weights()
         if (!list.is_array()) {
             continue;
         }
-        for (const Json& entry : list) {
+        for (std::size_t index = 0; index < list.size(); ++index) {
+            const Json& entry = list[index];
             const auto w = item_weight(entry, list_name);
             if (!w) {
                 continue;
             }
+            given::require(entry, WEIGHT, list_name,
+                           value.is_array() ? std::optional<std::size_t>(index) : std::nullopt);
             GZWeight item;
             item.name = text_of_row(entry, figures::gz_item_name).value_or(list_name);
             item.w_t = kind.sign == 0 ? *w : kind.sign * std::fabs(*w);

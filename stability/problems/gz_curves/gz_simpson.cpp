@@ -166,6 +166,9 @@ public:
         }
         if (const auto W = num(question, figures::gz_displacement); W && area_chosen_mrad) {
             stage_dynamical(*W);
+        } else if (area_chosen_mrad) {
+            working.stages().back().note("No displacement is stated (displacement_t), so the dynamical stability "
+                                         "(W x area) is not formed.");
         }
         return finish();
     }

@@ -31,8 +31,53 @@ Json solve_gz_crit_alone(const Json& given, const TableStore* store)
 
 GZSolver::GZSolver(const Json& given, const TableStore* store_) : question(given), store(store_) {}
 
+void GZSolver::refuse_missing_figures() const
+{
+    // Simpson's rule on stated ordinates: the rule, the ordinates and the
+    // angles they stand at, each useless without the others (an angle list
+    // beside a stated KN column labels the KN instead).
+    const bool simpson_part = question.gz_list || (question.rule && question.angles && !question.kn);
+    if (simpson_part && !(question.rule && question.gz_list && question.angles)) {
+        std::string missing;
+        for (const auto& [stated, name] : {std::pair{question.rule.has_value(), "the rule (rule)"},
+                                           std::pair{question.gz_list.has_value(), "the ordinates (gz_m)"},
+                                           std::pair{question.angles.has_value(), "their angles (heel_deg)"}}) {
+            if (!stated) {
+                missing += (missing.empty() ? "" : " and ") + std::string(name);
+            }
+        }
+        throw ValueError("P-GZ-CRIT: Simpson's rule on stated ordinates cannot be worked without " + missing +
+                         ", which the question does not state");
+    }
+    if (question.gz_list && question.angles && question.gz_list->size() != question.angles->size()) {
+        throw ValueError("P-GZ-CRIT: the stated ordinates (gz_m, " + std::to_string(question.gz_list->size()) +
+                         ") and their angles (" + question.angles_key + ", " +
+                         std::to_string(question.angles->size()) + ") are not as many");
+    }
+    const bool condition = question.displacement_t || question.draught_m;
+    if (question.gm_stated_m && !question.ordinates && !condition && !question.kg_m && !question.gz_table) {
+        throw ValueError("P-GZ-CRIT: the areas from a stated GM cannot be worked without the GZ ordinates "
+                         "(gz_ordinates_m), which the question does not state");
+    }
+    if (question.gz_table || (!condition && !question.kg_m) || (question.ordinates && !condition && !question.kg_m)) {
+        return;  // the stated curve, the interval alone, or the areas from stated ordinates
+    }
+    // The curve from her condition: where she floats (or a stated KN or KM
+    // to work from) and her KG.
+    if (!condition && !question.kn && !question.km_m) {
+        throw ValueError("P-GZ-CRIT: the GZ curve cannot be formed without her displacement (displacement_t) or "
+                         "draught (draught_m), or the GZ ordinates themselves (gz_m), which the question does not "
+                         "state");
+    }
+    if (!question.kg_m) {
+        throw ValueError("P-GZ-CRIT: the GZ curve cannot be formed without her KG (kg_m, or kg_fluid_m with her free "
+                         "surface in it), or the GZ ordinates themselves (gz_m), which the question does not state");
+    }
+}
+
 Json GZSolver::run()
 {
+    refuse_missing_figures();
     const bool simpson_lists = question.rule && question.gz_list && question.angles &&
                                question.gz_list->size() == question.angles->size();
     if (simpson_lists) {
@@ -93,6 +138,9 @@ void GZSolver::run_interval()
 {
     Stage& s = stage("interval", "The common interval in radians", "h = degrees / 57.3");
     const double interval = question.interval_deg.value_or(0.0) != 0.0 ? *question.interval_deg : 10.0;
+    if (!question.interval_deg) {
+        s.note("No interval is stated (interval_deg); 10 degrees is assumed.");
+    }
     if (interval < 0.0) {
         throw ValueError("P-GZ-CRIT: the common interval must be above zero, not " + general(interval) + " degrees");
     }

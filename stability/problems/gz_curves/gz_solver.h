@@ -43,6 +43,9 @@ public:
 
     /// Works the programme and returns the results mapping.
     Json run();
+    /// Refuses a question that states part of what a programme needs and
+    /// not the rest, naming what it lacks.
+    void refuse_missing_figures() const;
     /// Leaves out the book's maximum KG beside the verdict.
     void without_book() { with_book = false; }
 

@@ -106,6 +106,21 @@ void GZSolver::stage_read()
     }
     if (!question.criteria_text.empty()) {
         s.line("Criteria named", "", question.criteria_text);
+    } else {
+        s.note("No criteria are named (criteria); the MS (Load Line) Regulations 1998 are assumed, the 2008 IS Code "
+               "beside them.");
+    }
+    if (!question.min_gm_m) {
+        s.note("No minimum GM is stated (min_gm_m); the instrument's own minimum is assumed.");
+    }
+    if (question.gz_table && !question.displacement_t && !question.draught_m && (question.km_m || question.kg_m) &&
+        !(question.km_m && question.kg_m)) {
+        s.note(question.km_m ? "No KG is stated (kg_m, or kg_fluid_m), so no GM is formed beside the stated curve."
+                             : "No KM is stated (km_m), so no GM is formed beside the stated curve.");
+    }
+    if (!question.flooding_deg) {
+        s.note("No angle of flooding is stated (angle_of_flooding_deg); the book's is read where it prints one, and "
+               "40 degrees governs where none is known.");
     }
 }
 
@@ -139,7 +154,8 @@ void GZSolver::stage_condition()
                " m, is not used.");
     }
     if (!displacement_t) {
-        s.skip("No displacement; the GZ chain is built from the stated ordinates only.");
+        s.skip("No displacement (displacement_t) or draught (draught_m); the GZ chain is built from the stated "
+               "ordinates only.");
         kg_fluid_m = kg_solid_m;
         return;
     }
@@ -210,7 +226,7 @@ void GZSolver::stage_condition()
     } else {
         kg_fluid_m = kg_solid_m;
         if (!question.kg_fluid && question.weights.empty()) {
-            s.note("No free surface is stated, so the KG given is taken as the fluid KG.");
+            s.note("No free surface is stated (fsm_tm), so the KG given is taken as the fluid KG.");
         }
     }
     set(s, "displacement_final_t", displacement_t);
@@ -386,6 +402,9 @@ void GZSolver::stage_kn()
     } else if (stated) {
         kn = std::move(stated);
     } else {
+        if (book) {
+            s.note("No KN is stated (kn_m); the book's KN table is read.");
+        }
         kn = std::move(book);
     }
     if (!kn) {
@@ -466,7 +485,7 @@ void GZSolver::stage_gz()
         return;
     }
     if (!kn || kn->angles.empty()) {
-        s.skip("No KN column, so no GZ can be formed.");
+        s.skip("No KN column, and no GZ ordinates (gz_m) are stated, so no GZ can be formed.");
         return;
     }
     const double kg_printed = round_half_up(*kg_fluid_m, 2);

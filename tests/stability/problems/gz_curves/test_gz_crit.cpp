@@ -191,12 +191,12 @@ TEST_F(GZCrit, TheFluidKgNoteOnlyForAKgNotStatedAsFluid)
     EXPECT_FALSE(has_note(stage_ref(fluid, "condition"), "No free surface is stated"));
     const Json solid = run({{"displacement_t", 15000}, {"kg_m", 7.8}});
     EXPECT_TRUE(has_note(stage_ref(solid, "condition"),
-                         "No free surface is stated, so the KG given is taken as the fluid KG."));
+                         "No free surface is stated (fsm_tm), so the KG given is taken as the fluid KG."));
     EXPECT_TRUE(has_note(stage_ref(solid, "read"), "No water density stated; salt water (RD 1.025) assumed."));
     EXPECT_EQ(solid.at("kg_fluid_m"), 7.8);
 }
 
-TEST_F(GZCrit, WeightsCarryTheMomentUntilOneHasNoKg)
+TEST_F(GZCrit, WeightsCarryTheMomentAndOneWithNoKgIsRefused)
 {
     const Json carried = run({{"displacement_t", 15000},
                               {"kg_m", 7.8},
@@ -216,15 +216,16 @@ TEST_F(GZCrit, WeightsCarryTheMomentUntilOneHasNoKg)
     ASSERT_NE(line_of(condition, "KG_fluid = KG_solid + FSC"), nullptr);
     EXPECT_EQ(line_of(condition, "KG_fluid = KG_solid + FSC")->at("result"), "8.2162 -> 8.22 m (8.2162 carried)");
 
-    const Json dropped = run({{"displacement_t", 15000},
-                              {"kg_m", 7.8},
-                              {"weights", {{{"name", "stores"}, {"w_t", 200}}, {{"name", "ballast"}, {"w_t", -100}, {"kg_m", 0.8}}}}});
-    EXPECT_DOUBLE_EQ(dropped.at("displacement_arrival_t").get<double>(), 15100.0);
-    EXPECT_EQ(dropped.at("kg_final_m"), 7.8);
-    EXPECT_FALSE(dropped.contains("moment_tm"));
-    const Json* l = line_of(stage_ref(dropped, "condition"), "  stores");
-    ASSERT_NE(l, nullptr);
-    EXPECT_EQ(l->at("result"), "no Kg stated; the KG cannot be carried");
+    // A weight with no Kg leaves her KG after it unknown: refused, naming the
+    // row's Kg, never worked as though the weight were not there.
+    try {
+        run({{"displacement_t", 15000},
+             {"kg_m", 7.8},
+             {"weights", {{{"name", "stores"}, {"w_t", 200}}, {{"name", "ballast"}, {"w_t", -100}, {"kg_m", 0.8}}}}});
+        ADD_FAILURE() << "a weight with no Kg was worked";
+    } catch (const ValueError& refused) {
+        EXPECT_NE(std::string(refused.what()).find("weights[1].kg_m"), std::string::npos) << refused.what();
+    }
 
     EXPECT_THROW(run({{"displacement_t", 1000}, {"kg_m", 7.0}, {"consumed", {{{"w_t", 1500}}}}}), ValueError);
 }
@@ -384,7 +385,7 @@ TEST_F(GZCrit, StatedGzTableSkipsKnAndAKgWithoutKnSkipsGz)
     const Json no_kn = run({{"km_m", 8.5}, {"kg_m", 7.9}});
     const Json& gz = stage_ref(no_kn, "gz");
     EXPECT_TRUE(gz.at("skipped"));
-    EXPECT_EQ(gz.at("notes").at(0), "No KN column, so no GZ can be formed.");
+    EXPECT_EQ(gz.at("notes").at(0), "No KN column, and no GZ ordinates (gz_m) are stated, so no GZ can be formed.");
     EXPECT_TRUE(stage_ref(no_kn, "curve").at("skipped"));
     EXPECT_EQ(stage_keys(no_kn),
               (std::vector<std::string>{"read", "condition", "hydrostatics", "kn", "gz", "curve", "criteria"}));

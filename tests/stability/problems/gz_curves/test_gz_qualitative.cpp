@@ -262,10 +262,14 @@ TEST_F(Sketch, ALollScenarioGivesTheFourSketches)
 
 TEST_F(Sketch, NoRuleIsASentence)
 {
+    // With no factors stated either, the refusal says so: a scenario's rule
+    // is often found by its factors alone.
+    const std::string no_factors = "; the factors involved (factors_involved) are not stated";
     EXPECT_THROW_MESSAGE(run({{"scenario", "Paint the hull"}}), ValueError,
-                         "no sketch rule for the scenario 'paint the hull'");
-    EXPECT_THROW_MESSAGE(run(Json::object()), ValueError, "no sketch rule for the scenario ''");
-    EXPECT_THROW_MESSAGE(run({{"factors", "freeboard"}}), ValueError, "no sketch rule for the scenario ''");
+                         "no sketch rule for the scenario 'paint the hull'" + no_factors);
+    EXPECT_THROW_MESSAGE(run(Json::object()), ValueError, "no sketch rule for the scenario ''" + no_factors);
+    EXPECT_THROW_MESSAGE(run({{"factors", "freeboard"}}), ValueError,
+                         "no sketch rule for the scenario ''" + no_factors);
 }
 
 }  // namespace

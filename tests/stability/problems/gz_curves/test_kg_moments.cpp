@@ -95,7 +95,7 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
     EXPECT_EQ(km.at("table_reads").size(), 1u);
     EXPECT_EQ(km.at("table_reads")[0].at("purpose"), "hydrostatics at the initial displacement");
     EXPECT_EQ(reread.at("km_initial_m"), 8.58);
-    EXPECT_TRUE(has_note(km, "The paper does not hold KM constant"));
+    EXPECT_TRUE(has_note(km, "The paper does not say to assume KM constant"));
     // Read at the initial displacement, the stage's KM is named for it.
     EXPECT_EQ(line_ref(km, "KM at the initial displacement").at("result"), "8.58 m");
     const Json& fin = stage_ref(reread, "final");
@@ -111,7 +111,7 @@ TEST_F(KgFamily, TheKmFromTheBookIsReadAgainAtTheFinalDisplacementUnlessHeldCons
     EXPECT_EQ(line_ref(stage_ref(held, "km"), "KM").at("result"), "8.58 m");
     EXPECT_EQ(line_ref(stage_ref(held, "km"), "KM held constant").at("result"),
               "as the paper instructs; the third lookup is not made");
-    EXPECT_FALSE(has_note(stage_ref(held, "km"), "The paper does not hold KM constant"));
+    EXPECT_FALSE(has_note(stage_ref(held, "km"), "The paper does not say to assume KM constant"));
     EXPECT_TRUE(stage_ref(held, "final").at("table_reads").empty());
     EXPECT_FALSE(held.contains("km_final_m"));
     EXPECT_NEAR(held.at("gm_m").get<double>(), 8.58 - 8.190476, 1e-6);
