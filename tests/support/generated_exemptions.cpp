@@ -36,7 +36,6 @@ const char* const DEPTH_NOT_STATED =
 const std::vector<Exemption>& exemptions()
 {
     static const std::vector<Exemption> rows = {
-        {"P-AIRDRAFT", DROPPED, "draught_m deck_above_keel_m mast_above_deck_m", REFUSED_UNNAMED},
         {"P-AIRDRAFT", DROPPED,
          "bridge_height_above_water_m required_clearance_m draught_fwd_m draught_aft_m aft_mast "
          "aft_mast.foap_m aft_mast.height_above_keel_m fore_mast fore_mast.foap_m "
@@ -84,15 +83,6 @@ const std::vector<Exemption>& exemptions()
          "flooded_compartment.tabulated_kg_m box_length_m box_breadth_m box_depth_m draught_m flooded_deck "
          "flooded_deck.length_m flooded_deck.depth_m flooded_deck.deck_height_above_keel_m gm_solid_m",
          WORKED_WITHOUT},
-        {"P-GRAIN-GHM", DROPPED, "sf_m3_per_t holds holds[].ullage_m displacement_t virtual_vcg_m total_vhm_m4",
-         REFUSED_UNNAMED},
-        {"P-GRAIN-GHM", DROPPED, "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m holds[].hold",
-         WORKED_WITHOUT},
-        {"P-GRAIN-KN", DROPPED, "displacement_t kg_m", REFUSED_UNNAMED},
-        {"P-GRAIN-KN", DROPPED,
-         "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m fsm_tm draught_m gm_m gz_curve "
-         "angle_of_flooding_deg angle_deck_edge_immersion_deg",
-         WORKED_WITHOUT},
         {"P-GZ-CRIT", DROPPED,
          "displacement_t kg_m fsm_tm displacement_departure_t kg_departure_m consumed consumed[].kg_m "
          "fsm_inertia_m4 kg_fluid_m gz_10_m criteria min_gm_m draught_m kn_m angle_of_flooding_deg loaded "
@@ -100,13 +90,12 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-GZ-SKETCH", DROPPED, "factors_involved", REFUSED_UNNAMED},
         {"P-GZ-STAGES", DROPPED, "gm_m gm_fluid_m bm_m condition initial_gm_m", WORKED_WITHOUT},
-        {"P-INCLINE", DROPPED, "displacement_t gm_m", REFUSED_UNNAMED},
+        {"P-INCLINE", DROPPED, "km_m", REFUSED_UNNAMED},
         {"P-INCLINE", DROPPED,
-         "items items[].kg_m items[].name items[].fsm_tm to_be_fitted to_be_fitted[].kg_m km_m deductibles "
-         "deductibles[].kg_m deductibles[].fsm_tm boiler_water boiler_water.kg_m boiler_water.fsm_tm "
-         "boiler_water.include_in_lightship slack_tank slack_tank.length_m slack_tank.breadth_m "
-         "slack_tank.rd lifeboat_to_relocate lifeboat_to_relocate.from_kg_m lifeboat_to_relocate.to_kg_m "
-         "water_rd",
+         "items items[].name items[].fsm_tm to_be_fitted deductibles deductibles[].fsm_tm boiler_water "
+         "boiler_water.fsm_tm boiler_water.include_in_lightship slack_tank slack_tank.length_m "
+         "slack_tank.breadth_m slack_tank.rd lifeboat_to_relocate lifeboat_to_relocate.from_kg_m "
+         "lifeboat_to_relocate.to_kg_m water_rd",
          WORKED_WITHOUT},
         {"P-KG-GM", DROPPED,
          "cargo_kg_m required_gm_m km_constant km_m min_gm_m kg_of_cargo_m loaded discharged "
@@ -193,19 +182,7 @@ const std::vector<Exemption>& exemptions()
          "compartment.stowage_factor_m3_per_t cargo_rd stowage_factor_m3_per_t solid_factor_dp "
          "cargo.stowage_factor_m3_per_t",
          WORKED_WITHOUT},
-        {"P-ROLL-RO", DROPPED, "km_m km_constant water_rd deck.water_rd centreline_bulkhead", WORKED_WITHOUT},
         {"P-SIMPSON", DROPPED, "displacement_t", WORKED_WITHOUT},
-        {"P-STRENGTH", DROPPED, "breadth_m", REFUSED_UNNAMED},
-        {"P-STRENGTH", DROPPED,
-         "lightship_t cargo_t draught_loaded_m cargo_in_holds compartments[].from_m compartments[].to_m "
-         "compartments[].cargo_t",
-         WORKED_WITHOUT},
-        {"P-STRESS-CURVES", DROPPED, "breadth_m", REFUSED_UNNAMED},
-        {"P-STRESS-CURVES", DROPPED,
-         "lightship_t cargo_t lightship_draught_m compartments[].from_m compartments[].to_m "
-         "compartments[].cargo_t water_rd draught_loaded_m cargo_in_holds holds[].from_m holds[].to_m "
-         "holds[].cargo_t",
-         WORKED_WITHOUT},
         {"P-SURVEY", DROPPED,
          "fwd_marks_aft_of_fp_m aft_marks_forward_of_ap_m mid_marks_aft_of_midships_m deductibles "
          "deductibles.fuel_oil_t deductibles.fresh_water_t deductibles.ballast_t deductibles.stores_t "
@@ -228,15 +205,9 @@ const std::vector<Exemption>& exemptions()
          "daily_consumption[].lcg_foap_m daily_consumption[].kg_m aft_draught_required_m trim_initial_m "
          "kg_initial_m weights[].kg_m ship",
          WORKED_WITHOUT},
-        {"P-TURN", DROPPED, "speed_kn heel_deg", REFUSED_UNNAMED},
-        {"P-TURN", DROPPED, "draught_m turn_direction ship depth_of_water_m km_m beam_m", WORKED_WITHOUT},
         {"P-WALLSIDED", DROPPED,
          "box_length_m box_breadth_m box_depth_m draught_m kg_m angles_deg heel_deg heel_at rounding "
          "displacement_t km_m kb_m km_constant gm_m bm_m",
-         WORKED_WITHOUT},
-        {"P-WIND", DROPPED, "draught_m windage_area_m2 centroid_above_waterline_m wind_heeling_moment_tm km_m",
-         WORKED_WITHOUT},
-        {"P-WIND-IMO", DROPPED, "x1 x2 k s angle_of_downflooding_deg gz_curve fsc_m angle_deck_edge_immersion_deg",
          WORKED_WITHOUT},
         {"P-AIRDRAFT", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},
         {"P-LIST-FSM", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},

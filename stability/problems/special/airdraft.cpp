@@ -14,6 +14,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/given/needs.h"
 #include "stability/given/rules.h"
 #include "stability/figures/grain.h"
 #include "stability/numfmt.h"
@@ -317,10 +318,20 @@ void AirdraftSolver::stage_limit()
         permitted_air_draught_m);
 }
 
+// The air draught in fresh water of a mast stated by its height above the
+// deck: her draught, and the deck's height above the keel (stated, or formed
+// from a freeboard).
+constexpr given::Need FRESH_WATER_NEEDS[] = {{{&figures::grain_draught}}, {{&figures::grain_air_deck_height}}};
+constexpr given::Route FRESH_WATER = {"the air draught in fresh water", FRESH_WATER_NEEDS};
+
 void AirdraftSolver::stage_fresh_water()
 {
-    if (!draught_m || !deck_above_keel_m) {
-        throw ValueError("P-AIRDRAFT (fresh water form) needs the draught and the height of the deck above the keel");
+    if (!draught_m) {
+        given::refuse_missing(FRESH_WATER_NEEDS[0], FRESH_WATER);
+    }
+    if (!deck_above_keel_m) {
+        given::refuse_missing(FRESH_WATER_NEEDS[1], FRESH_WATER, {}, std::nullopt,
+                              "the freeboard to form it from (freeboard_m, summer_freeboard_m)");
     }
     if (!ship) {
         refuse_if_unknown_ship(question, "her TPC at the draught");
@@ -364,7 +375,9 @@ void AirdraftSolver::stage_fresh_water()
 void AirdraftSolver::check_question() const
 {
     if (masts.empty() && !required_draught_aft_m) {
-        throw ValueError("P-AIRDRAFT needs at least one mast, or the pair of draughts the bridge demands");
+        throw ValueError("P-AIRDRAFT needs at least one mast (masts, fore_mast, aft_mast, or a mast_above_deck_m for "
+                         "the fresh water form), or the pair of draughts the bridge demands (required_draught_aft_m "
+                         "and required_draught_fwd_m)");
     }
     if (!span_above_water_m && !present_known()) {
         throw ValueError("P-AIRDRAFT needs the height of the span above the water, or the draughts she lies at");

@@ -39,6 +39,8 @@ struct InclineItem {
     /// "remove", "keep" or "add".
     std::string action = "remove";
     std::string reason;
+    /// Where the question states it ("items[2]"), for a figure it lacks.
+    std::string where;
 
     /// The weight, and so its free surface, was aboard at the test.
     bool present_at_test() const { return action != "add"; }
@@ -200,6 +202,7 @@ std::vector<InclineItem> build_items(const Json& given)
                 given::require(entry, ITEM, key, index);
                 InclineItem item;
                 item.name = name_of(entry, "weight");
+                item.where = where;
                 item.w_t = *w;
                 item.kg_m = num(entry, figures::incline_item_kg);
                 item.fsm_tm = num(entry, figures::incline_item_fsm).value_or(0.0);
@@ -236,6 +239,7 @@ std::vector<InclineItem> build_items(const Json& given)
         }
         InclineItem item;
         item.name = name_of(boiler, "boiler water");
+        item.where = *given::key_of(given, figures::incline_boiler_water);
         item.w_t = *w;
         item.kg_m = num(boiler, figures::incline_item_kg);
         item.fsm_tm = num(boiler, figures::incline_item_fsm).value_or(0.0);
@@ -414,13 +418,10 @@ constexpr given::Route AS_INCLINED = {"the inclining experiment", AS_INCLINED_NE
 double InclineSolver::displacement_of(const Json& given)
 {
     auto w_opt = num(given, figures::incline_displacement);
-    if (!w_opt) {
-        throw ValueError("P-INCLINE needs the displacement as inclined");
-    }
+    given::found(w_opt.has_value(), given, AS_INCLINED_NEEDS[0], AS_INCLINED);
     if (*w_opt <= 0.0) {
         throw ValueError("P-INCLINE needs a displacement as inclined above zero");
     }
-    given::require(given, AS_INCLINED);
     return *w_opt;
 }
 
@@ -444,12 +445,25 @@ void InclineSolver::stage_km()
         Stage& s = working.stage(1, "km", "KM at the displacement as inclined", "read from the hydrostatic table");
         s.read(h, "KM at the inclined displacement");
         s.line("KM", "", fmt(*km_opt, km_decimals, "m"));
-        s.note("KM is taken as the table prints it, " + fmt(*km_opt, km_decimals, "m") + "; the interpolation in full gives " +
-               fmt(h.km_m, 4, "m") + ".");
+        s.note("The question states no KM (km_m), so it is read from " + ship->title() + "'s book as the table prints "
+               "it, " + fmt(*km_opt, km_decimals, "m") + "; the interpolation in full gives " + fmt(h.km_m, 4, "m") +
+               ".");
         s.result("km_m", *km_opt);
     }
     km_m = *km_opt;
 }
+
+// The GM measured by the pendulum, where the question does not state it: the
+// weight shifted, how far, the pendulum's length and its deflection.
+constexpr given::Need MEASURED_GM_NEEDS[] = {{{&figures::incline_weight_moved}},
+                                             {{&figures::incline_shift}},
+                                             {{&figures::incline_pendulum}},
+                                             {{&figures::incline_deflection}}};
+constexpr given::Route MEASURED_GM = {"the GM measured by the pendulum", MEASURED_GM_NEEDS};
+
+// The GM as the question states it, where it states nothing to measure it by.
+constexpr given::Need STATED_GM_NEEDS[] = {{{&figures::incline_gm}}};
+constexpr given::Route STATED_GM = {"the inclining experiment", STATED_GM_NEEDS};
 
 void InclineSolver::stage_gm()
 {
@@ -461,6 +475,14 @@ void InclineSolver::stage_gm()
         gm_m = *gm_stated;
         s2.line("GM stated by the question", "", fmt(gm_m, 4, "m"));
     } else {
+        // A question that states neither the GM nor anything to measure it
+        // by lacks the GM itself.
+        const bool any_measured = std::any_of(std::begin(MEASURED_GM_NEEDS), std::end(MEASURED_GM_NEEDS),
+                                              [&](const given::Need& need) { return given::meets(question, need); });
+        if (!any_measured) {
+            given::refuse_missing(STATED_GM_NEEDS[0], STATED_GM, {}, std::nullopt,
+                                  "the weight shifted, its distance, the pendulum and its deflection to measure it by");
+        }
         measured_gm(s2);
     }
     s2.note("The GM comes out at the displacement AS INCLINED, not at the lightship displacement; using the "
@@ -471,14 +493,6 @@ void InclineSolver::stage_gm()
             "positions.");
     s2.result("gm_fluid_m", gm_m);
 }
-
-// The GM measured by the pendulum, where the question does not state it: the
-// weight shifted, how far, the pendulum's length and its deflection.
-constexpr given::Need MEASURED_GM_NEEDS[] = {{{&figures::incline_weight_moved}},
-                                             {{&figures::incline_shift}},
-                                             {{&figures::incline_pendulum}},
-                                             {{&figures::incline_deflection}}};
-constexpr given::Route MEASURED_GM = {"the GM measured by the pendulum", MEASURED_GM_NEEDS};
 
 void InclineSolver::measured_gm(Stage& s2)
 {
@@ -611,8 +625,11 @@ void InclineSolver::stage_lightship()
         } else if (item.w_t != 0.0) {
             // Without a Kg the weight cannot be moved by moments; say so, so
             // that the lightship below is not read as a clean answer.
-            s5.note(item.action == "remove" ? item.name + " has no Kg, so its weight is left in the lightship."
-                                            : item.name + " has no Kg, so its weight is not added to the lightship.");
+            const std::string lacks = item.where.empty() ? std::string(" has no Kg")
+                                                         : " has no Kg (" + item.where + ".kg_m is not stated)";
+            s5.note(item.name + lacks +
+                    (item.action == "remove" ? ", so its weight is left in the lightship."
+                                             : ", so its weight is not added to the lightship."));
         }
     }
     other_fsm_convention(s5);

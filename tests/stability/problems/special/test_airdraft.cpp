@@ -260,9 +260,10 @@ TEST_F(AirDraft, RefusalsBeginWithTheId)
     };
     const Case cases[] = {
         {[](Json& g) { g.erase("aft_mast"); g.erase("fore_mast"); },
-         "P-AIRDRAFT needs at least one mast, or the pair of draughts the bridge demands"},
+         "P-AIRDRAFT needs at least one mast (masts, fore_mast, aft_mast, or a mast_above_deck_m for the fresh water "
+         "form), or the pair of draughts the bridge demands (required_draught_aft_m and required_draught_fwd_m)"},
         {[](Json& g) { g.erase("aft_mast"); g.erase("fore_mast"); g["mast_above_deck_m"] = 30.0; },
-         "P-AIRDRAFT (fresh water form) needs the draught and the height of the deck above the keel"},
+         "draught_m is not stated, and the air draught in fresh water cannot be worked without it"},
         {[](Json& g) { g["aft_mast"]["foap_m"] = 110.0; },
          "P-AIRDRAFT: two masts at one position fix no waterline"},
         {[](Json& g) {
