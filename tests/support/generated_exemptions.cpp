@@ -36,11 +36,6 @@ const char* const DEPTH_NOT_STATED =
 const std::vector<Exemption>& exemptions()
 {
     static const std::vector<Exemption> rows = {
-        {"P-AIRDRAFT", DROPPED,
-         "bridge_height_above_water_m required_clearance_m draught_fwd_m draught_aft_m aft_mast "
-         "aft_mast.foap_m aft_mast.height_above_keel_m fore_mast fore_mast.foap_m "
-         "fore_mast.height_above_keel_m method water_rd tpc_t_per_cm lcf_amidships",
-         WORKED_WITHOUT},
         {"P-BILGE-END", DROPPED,
          "length_m breadth_m draught_m depth_m kg_m compartment.position mctc_tm_per_cm mctc_sw_tm_per_cm "
          "compartment.flat_height_m compartment.cargo_rd compartment.stowage_factor_m3_per_t heel_deg",
@@ -90,13 +85,6 @@ const std::vector<Exemption>& exemptions()
          WORKED_WITHOUT},
         {"P-GZ-SKETCH", DROPPED, "factors_involved", REFUSED_UNNAMED},
         {"P-GZ-STAGES", DROPPED, "gm_m gm_fluid_m bm_m condition initial_gm_m", WORKED_WITHOUT},
-        {"P-INCLINE", DROPPED, "km_m", REFUSED_UNNAMED},
-        {"P-INCLINE", DROPPED,
-         "items items[].name items[].fsm_tm to_be_fitted deductibles deductibles[].fsm_tm boiler_water "
-         "boiler_water.fsm_tm boiler_water.include_in_lightship slack_tank slack_tank.length_m "
-         "slack_tank.breadth_m slack_tank.rd lifeboat_to_relocate lifeboat_to_relocate.from_kg_m "
-         "lifeboat_to_relocate.to_kg_m water_rd",
-         WORKED_WITHOUT},
         {"P-KG-GM", DROPPED,
          "cargo_kg_m required_gm_m km_constant km_m min_gm_m kg_of_cargo_m loaded discharged "
          "consumed_on_passage_t fsm_increase_tm required_arrival_gm_m fsm_tm gm_required_m on_board "

@@ -174,8 +174,19 @@ const given::FigureDef* const RELOCATED_FIGURES[] = {&figures::incline_item_w, &
 constexpr given::Need ITEM_NEEDS[] = {{{&figures::incline_item_w, &figures::incline_item_weight}}};
 constexpr given::Route ITEM = {"the lightship from the weights aboard at the experiment", ITEM_NEEDS};
 
-std::vector<InclineItem> build_items(const Json& given)
+// A slack tank gives its free surface by its length and breadth; a weight
+// moved to a new height needs both heights.
+constexpr given::Need SLACK_TANK_NEEDS[] = {{{&figures::incline_tank_length}}, {{&figures::incline_tank_breadth}}};
+constexpr given::Route SLACK_TANK = {"the free surface of the slack tank", SLACK_TANK_NEEDS};
+constexpr given::Need RELOCATED_NEEDS[] = {{{&figures::incline_from_kg}}, {{&figures::incline_to_kg}}};
+constexpr given::Route RELOCATED = {"the weight moved to a new height", RELOCATED_NEEDS};
+
+/// The weight table; `notes` says what was taken for a figure an item
+/// leaves out (no name, no free surface) and which lists the question states
+/// none of.
+std::vector<InclineItem> build_items(const Json& given, std::vector<std::string>& notes)
 {
+    std::string without_fsm;
     struct ListRow {
         const given::FigureDef& row;
         const char* action;
@@ -200,6 +211,15 @@ std::vector<InclineItem> build_items(const Json& given)
                     refuse_weightless(where, entry);
                 }
                 given::require(entry, ITEM, key, index);
+                if (given::value_of(entry, figures::incline_item_name).is_null()) {
+                    notes.push_back(where + " is not named (name): it is " +
+                                    (list.forced ? std::string(list.action == "add" ? "put on" : "taken off")
+                                                 : "taken off as a weight aboard at the experiment") +
+                                    ", as its list has it.");
+                }
+                if (!num(entry, figures::incline_item_fsm)) {
+                    without_fsm += (without_fsm.empty() ? "" : ", ") + where;
+                }
                 InclineItem item;
                 item.name = name_of(entry, "weight");
                 item.where = where;
@@ -243,13 +263,20 @@ std::vector<InclineItem> build_items(const Json& given)
         item.w_t = *w;
         item.kg_m = num(boiler, figures::incline_item_kg);
         item.fsm_tm = num(boiler, figures::incline_item_fsm).value_or(0.0);
+        if (!num(boiler, figures::incline_item_fsm)) {
+            without_fsm += (without_fsm.empty() ? "" : ", ") + item.where;
+        }
         refuse_tiny_figures(boiler, *given::key_of(given, figures::incline_boiler_water), ITEM_FIGURES);
-        if (given::value_of(boiler, figures::incline_in_lightship) == Json(false)) {
+        const Json& in_lightship = given::value_of(boiler, figures::incline_in_lightship);
+        if (in_lightship == Json(false)) {
             item.action = "remove";
             item.reason = "the question says this water is not part of the lightship";
         } else {
             item.action = "keep";
             item.reason = "water in boilers to working level is part of the lightship";
+            if (in_lightship.is_null()) {
+                item.reason += " (" + item.where + ".include_in_lightship is not stated)";
+            }
         }
         items.push_back(item);
     }
@@ -262,6 +289,7 @@ std::vector<InclineItem> build_items(const Json& given)
         }
         auto from = num(moved, figures::incline_from_kg);
         auto to = num(moved, figures::incline_to_kg);
+        given::require(moved, RELOCATED, *given::key_of(given, figures::incline_relocated));
         refuse_tiny_figures(moved, *given::key_of(given, figures::incline_relocated), RELOCATED_FIGURES);
         if (from && to) {
             items.push_back({"relocated weight, from", *w, from, 0.0, "remove", "the weight leaves its old height"});
@@ -272,8 +300,16 @@ std::vector<InclineItem> build_items(const Json& given)
     const Json& tank = given::value_of(given, figures::incline_slack_tank);
     auto length = num(tank, figures::incline_tank_length);
     auto breadth = num(tank, figures::incline_tank_breadth);
+    if (tank.is_object()) {
+        given::require(tank, SLACK_TANK, *given::key_of(given, figures::incline_slack_tank));
+    }
     if (tank.is_object() && length && breadth && *length != 0.0 && *breadth != 0.0) {
-        const double rd = num(tank, figures::incline_tank_rd).value_or(1.0);
+        const auto stated_rd = num(tank, figures::incline_tank_rd);
+        const double rd = stated_rd.value_or(1.0);
+        if (!stated_rd) {
+            notes.push_back(*given::key_of(given, figures::incline_slack_tank) +
+                            ".rd is not stated: its liquid is taken as fresh water, RD 1.000.");
+        }
         const double fsm = fsm_from_inertia(*length * std::pow(*breadth, 3) / 12.0, rd);
         const Json& tank_name = given::value_of(tank, figures::incline_item_name);
         InclineItem* match = nullptr;
@@ -292,6 +328,22 @@ std::vector<InclineItem> build_items(const Json& given)
             items.push_back({tank_name.is_null() ? "slack tank" : given::text_of(tank_name), 0.0, std::nullopt, fsm,
                              "remove", "free surface from the tank dimensions"});
         }
+    }
+    if (!without_fsm.empty()) {
+        notes.push_back("No free surface is stated for " + without_fsm + " (fsm_tm): none is taken for them.");
+    }
+    // The lists the question states none of are none: nothing of them is
+    // taken off, put on or moved.
+    std::string none;
+    for (const given::FigureDef* row : {&figures::incline_items_aboard, &figures::incline_deductibles,
+                                        &figures::incline_to_add, &figures::incline_boiler_water,
+                                        &figures::incline_slack_tank, &figures::incline_relocated}) {
+        if (given::value_of(given, *row).is_null()) {
+            none += (none.empty() ? "" : ", ") + std::string(row->main_name());
+        }
+    }
+    if (!none.empty()) {
+        notes.push_back("Not stated, and taken as none: " + none + ".");
     }
     return items;
 }
@@ -407,7 +459,7 @@ InclineSolver::InclineSolver(const Json& given, const Settings& unit_settings)
       settings(unit_settings),
       displacement_t(displacement_of(given)),
       water(water_of(given)),
-      items(build_items(given))
+      items(build_items(given, notes))
 {
 }
 
@@ -436,7 +488,14 @@ void InclineSolver::stage_km()
         if (!ship) {
             throw ValueError("P-INCLINE needs KM, and no book was identified");
         }
-        const Hydrostatics h = ship->at_displacement(displacement_t, water);
+        std::optional<Hydrostatics> read;
+        try {
+            read = ship->at_displacement(displacement_t, water);
+        } catch (const OutOfRangeError& error) {
+            throw OutOfRangeError("km_m is not stated, and " + ship->title() +
+                             "'s book cannot give KM at the displacement as inclined: " + error.what());
+        }
+        const Hydrostatics& h = *read;
         km_opt = h.lookup.get("km_m");
         if (!km_opt) {
             throw TableError(h.lookup.table + ": km_m is blank at this entry");
@@ -444,6 +503,9 @@ void InclineSolver::stage_km()
         km_decimals = ship->hydrostatics().decimals_of("km_m");
         Stage& s = working.stage(1, "km", "KM at the displacement as inclined", "read from the hydrostatic table");
         s.read(h, "KM at the inclined displacement");
+        if (!water_stated(question)) {
+            s.note("No water density stated (water_rd); salt water (RD 1.025) assumed for her KM.");
+        }
         s.line("KM", "", fmt(*km_opt, km_decimals, "m"));
         s.note("The question states no KM (km_m), so it is read from " + ship->title() + "'s book as the table prints "
                "it, " + fmt(*km_opt, km_decimals, "m") + "; the interpolation in full gives " + fmt(h.km_m, 4, "m") +
