@@ -167,7 +167,11 @@ void GrainKnSolver::read()
     kg_m = num(question, figures::grain_kg);
     vhm_m4 = num(question, figures::grain_total_vhm);
     draught_m = num(question, figures::grain_draught);
-    km_m = num(question, figures::special_km);
+    const StatedKm stated = question_km(question);
+    km_m = stated.km_m;
+    if (stated.from_kb_bm) {
+        notes.push_back(stated.words + ".");
+    }
     gm_m = num(question, figures::grain_gm);
     // A question with its own curve and GM describes its own ship: no book
     // is entered for it, whichever book's range its displacement lies in.

@@ -480,8 +480,12 @@ double InclineSolver::displacement_of(const Json& given)
 void InclineSolver::stage_km()
 {
     // KM: stated, else the printed KM of the book at the displacement as inclined.
-    auto km_opt = num(question, figures::special_km);
+    const StatedKm stated = question_km(question);
+    auto km_opt = stated.km_m;
     km_decimals = decimals(km_opt);
+    if (stated.from_kb_bm) {
+        notes.push_back(stated.words + ".");
+    }
     if (!km_opt) {
         auto ship = ship_for(question, displacement_t, std::nullopt, water, &notes,
                              "KM at the displacement as inclined");

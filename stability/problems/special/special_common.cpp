@@ -309,6 +309,11 @@ Water water_of(const Json& given, double def)
     return Water(def);
 }
 
+StatedKm question_km(const Json& given)
+{
+    return stated_km(num(given, figures::special_km), num(given, figures::turn_kb), num(given, figures::bm));
+}
+
 bool water_stated(const Json& given)
 {
     return num(given, figures::special_water_rd).has_value() ||

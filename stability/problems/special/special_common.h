@@ -196,6 +196,10 @@ std::optional<Ship> ship_for(const Json& given, std::optional<double> displaceme
 /// density outside 0.9 to 1.1 is refused by Water.
 Water water_of(const Json& given, double def = SALT_WATER_RD);
 
+/// The KM the question states: its KM, else its KB and BM added; with the
+/// words that say which (stated_km).
+StatedKm question_km(const Json& given);
+
 /// Whether the question states her water, by a density or in words.
 bool water_stated(const Json& given);
 

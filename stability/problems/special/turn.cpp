@@ -287,7 +287,7 @@ void TurnSolver::form_levers()
         lever_course_m = *kg_m - *draught_upright_m / 2.0;
     }
     if (!lever_sqa_m && !lever_course_m) {
-        throw ValueError("P-TURN needs either KB or the upright draught");
+        throw ValueError("P-TURN needs KB (kb_m) or the upright draught (draught_m) for the lever of the turn");
     }
     if (gm_m <= 0.0 && !km_from_default.empty()) {
         throw ValueError("P-TURN needs a positive GM: the KM of " + general(*km_m) + " m read from " + km_from_default +

@@ -157,7 +157,11 @@ void WindSolver::read_question()
     wind_pressure_kg_per_m2 = positive_or(num(question, figures::wind_pressure_kg), WIND_PRESSURE_KG_PER_M2);
     gust_factor = positive_or(num(question, figures::wind_gust_factor), WIND_GUST_FACTOR);
     wind_heeling_moment_tm = num(question, figures::wind_moment);
-    km_m = num(question, figures::special_km);
+    const StatedKm stated = question_km(question);
+    km_m = stated.km_m;
+    if (stated.from_kb_bm) {
+        notes.push_back(stated.words + ".");
+    }
     water = water_noted(question, notes);
     ship = ship_for(question, displacement_t, draught_m, water, &notes, "her KM and KN at the displacement");
     // The book she is worked in, named or found by her displacement: she
@@ -241,19 +245,35 @@ void WindSolver::form_gm()
 
 void WindSolver::stage_gz()
 {
+    // A book whose KN is entered on draught is entered at the draught it
+    // gives for her displacement where the question states none.
+    std::optional<double> kn_draught_m;
     try {
         kn = fitted_kn ? *fitted_kn : gz::kn_from_book(*ship, displacement_t, draught_m, water);
+    } catch (const OutOfRangeError&) {
+        throw;
     } catch (const TableError& error) {
         if (draught_m) {
             throw;
         }
-        // A book whose KN is entered on draught wants the draught the
-        // question leaves out.
-        throw ValueError("draught_m is not stated, and her KN cannot be read without it: " +
-                         std::string(error.what()));
+        const std::string refusal =
+            "draught_m is not stated, and her KN cannot be read without it: " + std::string(error.what());
+        try {
+            kn_draught_m = ship->at_displacement(displacement_t, water).tmd_m;
+        } catch (const OutOfRangeError&) {
+            throw ValueError(refusal);
+        }
+        if (!kn_draught_m) {
+            throw ValueError(refusal);
+        }
+        kn = gz::kn_from_book(*ship, displacement_t, kn_draught_m, water);
     }
     Stage& s3 = working.stage(3, "gz", "The righting lever curve", "GZ = KN - KG sin(heel)");
     s3.line("KN source", "", kn->source);
+    if (!draught_m && kn_draught_m) {
+        s3.note("No draught is stated (draught_m): her KN table is entered on draught, at " +
+                fixed(*kn_draught_m, 3) + " m, the draught " + ship->title() + "'s book gives for her displacement.");
+    }
     for (const std::string& w : kn->warnings) {
         s3.note("Table warning: " + w);
     }

@@ -173,7 +173,7 @@ TEST_F(Turn, RefusalsAreSentencesNeverADivisionByZero)
         {[](Json& g) { g.erase("radius_m"); g["heel_deg"] = -90; },
          "P-TURN in reverse needs a heel below 90 degrees"},
         {[](Json& g) { g.erase("kb_m"); g.erase("draught_m"); g.erase("beam_m"); },
-         "P-TURN needs either KB or the upright draught"},
+         "P-TURN needs KB (kb_m) or the upright draught (draught_m) for the lever of the turn"},
     };
     for (const Case& c : cases) {
         Json given = turn_question();
