@@ -51,12 +51,6 @@ const char* const NOTHING_IN_ITS_PLACE =
 const std::vector<Exemption>& exemptions()
 {
     static const std::vector<Exemption> rows = {
-        {"P-AIRDRAFT", DROPPED, "draught_m deck_above_keel_m mast_above_deck_m", REFUSED_UNNAMED},
-        {"P-AIRDRAFT", DROPPED,
-         "bridge_height_above_water_m required_clearance_m draught_fwd_m draught_aft_m aft_mast aft_mast.foap_m "
-         "aft_mast.height_above_keel_m fore_mast fore_mast.foap_m fore_mast.height_above_keel_m method water_rd "
-         "tpc_t_per_cm lcf_amidships",
-         WORKED_WITHOUT},
         {"P-DOCK", DROPPED,
          "heel_deg fsm_tm km_note discharge weights weights[].name ballast_transferred_t aft_peak_kg_m fore_peak_kg_m "
          "aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m transfer_between[].name "
@@ -65,41 +59,12 @@ const std::vector<Exemption>& exemptions()
         {"P-DOCK-MAXTRIM", DROPPED,
          "transfer_between[].name fsm_tm transfer.from transfer.to lbp_m aft_peak_lcg_foap_m fore_peak_lcg_foap_m",
          WORKED_WITHOUT},
-        {"P-GRAIN-GHM", DROPPED,
-         "sf_m3_per_t holds holds[].ullage_m displacement_t virtual_vcg_m total_vhm_m4",
-         REFUSED_UNNAMED},
-        {"P-GRAIN-GHM", DROPPED,
-         "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m holds[].hold",
-         WORKED_WITHOUT},
-        {"P-GRAIN-KN", DROPPED, "displacement_t kg_m", REFUSED_UNNAMED},
-        {"P-GRAIN-KN", DROPPED,
-         "holds_full tween_decks tween_decks[].td tween_decks[].ullage_m fsm_tm draught_m gm_m gz_curve "
-         "angle_of_flooding_deg angle_deck_edge_immersion_deg",
-         WORKED_WITHOUT},
         {"P-GZ-CRIT", DROPPED, "consumed loaded", WORKED_WITHOUT},
-        {"P-INCLINE", DROPPED, "displacement_t gm_m", REFUSED_UNNAMED},
-        {"P-INCLINE", DROPPED,
-         "items items[].kg_m items[].name items[].fsm_tm to_be_fitted to_be_fitted[].kg_m km_m deductibles "
-         "deductibles[].kg_m deductibles[].fsm_tm boiler_water boiler_water.kg_m boiler_water.fsm_tm "
-         "boiler_water.include_in_lightship slack_tank slack_tank.length_m slack_tank.breadth_m slack_tank.rd "
-         "lifeboat_to_relocate lifeboat_to_relocate.from_kg_m lifeboat_to_relocate.to_kg_m water_rd",
-         WORKED_WITHOUT},
         {"P-LIST-FSM", DROPPED,
          "weights operations fsm_tm flooded_deck ballast_tank_tcg_each_side_m max_list_deg heavy_unit_t breadth_m "
          "ballast_tank tanks from_tank to_tank deep_tank",
          WORKED_WITHOUT},
         {"P-MAXKG", DROPPED, "loaded[].fsm_tm on_board[].fsm_tm", WORKED_WITHOUT},
-        {"P-ROLL-RO", DROPPED, "km_m km_constant water_rd deck.water_rd centreline_bulkhead", WORKED_WITHOUT},
-        {"P-STRENGTH", DROPPED, "breadth_m", REFUSED_UNNAMED},
-        {"P-STRENGTH", DROPPED,
-         "lightship_t cargo_t draught_loaded_m cargo_in_holds compartments[].from_m compartments[].to_m "
-         "compartments[].cargo_t",
-         WORKED_WITHOUT},
-        {"P-STRESS-CURVES", DROPPED, "breadth_m", REFUSED_UNNAMED},
-        {"P-STRESS-CURVES", DROPPED,
-         "lightship_t cargo_t lightship_draught_m compartments[].from_m compartments[].to_m compartments[].cargo_t "
-         "water_rd draught_loaded_m cargo_in_holds holds[].from_m holds[].to_m holds[].cargo_t",
-         WORKED_WITHOUT},
         {"P-SURVEY", DROPPED, "deductibles summer_displacement_t", WORKED_WITHOUT},
         {"P-TRIM-LCB", DROPPED, "deadweight", REFUSED_UNNAMED},
         {"P-TRIM-LCB", DROPPED,
@@ -107,14 +72,6 @@ const std::vector<Exemption>& exemptions()
          "spaces[].lcg_foap_m cargo_t constraint transfer_between[].name transfer_between[].lcg_foap_m "
          "required_trim_m requirement depth_of_water_m water_rd_final final_draught_even_keel_m deadweight[].fsm_tm "
          "days_on_passage daily_consumption daily_consumption[].t_per_day aft_draught_required_m trim_initial_m ship",
-         WORKED_WITHOUT},
-        {"P-TURN", DROPPED, "speed_kn heel_deg", REFUSED_UNNAMED},
-        {"P-TURN", DROPPED, "draught_m turn_direction ship depth_of_water_m km_m beam_m", WORKED_WITHOUT},
-        {"P-WIND", DROPPED,
-         "draught_m windage_area_m2 centroid_above_waterline_m wind_heeling_moment_tm km_m",
-         WORKED_WITHOUT},
-        {"P-WIND-IMO", DROPPED,
-         "x1 x2 k s angle_of_downflooding_deg gz_curve fsc_m angle_deck_edge_immersion_deg",
          WORKED_WITHOUT},
         {"P-AIRDRAFT", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},
         {"P-LIST-FSM", PAST_HER_ENDS, "draught_fwd_m draught_aft_m", DRAUGHT_NOT_PUBLISHED},

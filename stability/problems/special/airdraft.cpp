@@ -14,6 +14,7 @@
 #include "stability/problems/special/special_solvers.h"
 
 #include "stability/errors.h"
+#include "stability/given/needs.h"
 #include "stability/given/rules.h"
 #include "stability/figures/grain.h"
 #include "stability/numfmt.h"
@@ -73,12 +74,34 @@ struct Heights {
     std::optional<double> summer_draught_m;
 };
 
-std::optional<Mast> mast_from(const Json& m, const std::string& fallback_name, const Heights& heights)
+// A mast's clearance: where she carries it and how high its head stands.
+constexpr given::Need MAST_NEEDS[] = {
+    {{&figures::grain_air_mast_position}},
+    {{&figures::grain_air_mast_height, &figures::grain_air_mast_height_above_deck,
+      &figures::grain_air_mast_height_above_load_line}}};
+constexpr given::Route MAST = {"the mast's clearance", MAST_NEEDS};
+// A head stated above the deck or the load line, and the height that
+// stands on.
+constexpr given::Need DECK_HEIGHT_NEEDS[] = {{{&figures::grain_air_deck_height}}};
+constexpr given::Need SUMMER_DRAUGHT_NEEDS[] = {{{&figures::grain_air_summer_draught}}};
+constexpr given::Route MAST_ON_DECK = {"the mast's height above the keel", DECK_HEIGHT_NEEDS};
+constexpr given::Route MAST_ON_LOAD_LINE = {"the mast's height above the keel", SUMMER_DRAUGHT_NEEDS};
+
+/// A mast as the question states it at `where` ("aft_mast", "masts[2]"): a
+/// mapping that states nothing of one is passed over; one that lacks its
+/// position or its height is refused naming it.
+std::optional<Mast> mast_from(const Json& m, const std::string& fallback_name, const Heights& heights,
+                              const std::string& where)
 {
-    auto position = num(m, figures::grain_air_mast_position);
-    if (!position) {
+    if (!m.is_object() || m.empty()) {
         return std::nullopt;
     }
+    for (const given::Need& need : MAST_NEEDS) {
+        if (!given::meets(m, need)) {
+            given::refuse_missing(need, MAST, where);
+        }
+    }
+    auto position = num(m, figures::grain_air_mast_position);
     Mast mast;
     const Json& name = given::value_of(m, figures::grain_item_name);
     mast.name = name.is_null() ? fallback_name : given::text_of(name);
@@ -86,13 +109,18 @@ std::optional<Mast> mast_from(const Json& m, const std::string& fallback_name, c
     if (auto h = num(m, figures::grain_air_mast_height)) {
         mast.height_above_keel_m = *h;
         mast.how = "height above the keel as printed";
-    } else if (auto above_deck = num(m, figures::grain_air_mast_height_above_deck);
-               above_deck && heights.deck_above_keel_m) {
+    } else if (auto above_deck = num(m, figures::grain_air_mast_height_above_deck); above_deck) {
+        if (!heights.deck_above_keel_m) {
+            given::refuse_missing(DECK_HEIGHT_NEEDS[0], MAST_ON_DECK, {}, std::nullopt,
+                                  "the freeboard to form it from (freeboard_m, summer_freeboard_m)");
+        }
         mast.height_above_keel_m = *above_deck + *heights.deck_above_keel_m;
         mast.how = "height above the deck plus the deck above the keel, " + fixed(*heights.deck_above_keel_m, 2) + " m";
         mast.formed = true;
-    } else if (auto above_sll = num(m, figures::grain_air_mast_height_above_load_line);
-               above_sll && heights.summer_draught_m) {
+    } else if (auto above_sll = num(m, figures::grain_air_mast_height_above_load_line); above_sll) {
+        if (!heights.summer_draught_m) {
+            given::refuse_missing(SUMMER_DRAUGHT_NEEDS[0], MAST_ON_LOAD_LINE);
+        }
         mast.height_above_keel_m = *above_sll + *heights.summer_draught_m;
         mast.how = "height above the summer load line plus the summer draught, " + fixed(*heights.summer_draught_m, 2) +
                    " m";
@@ -107,8 +135,11 @@ std::optional<Mast> mast_from(const Json& m, const std::string& fallback_name, c
 std::vector<Mast> mast_records(const Json& given, const Heights& heights)
 {
     std::vector<Mast> masts;
-    for (const Json& m : items_of(given::value_of(given, figures::grain_air_masts))) {
-        if (auto mast = mast_from(m, "mast", heights)) {
+    const std::vector<Json> listed = items_of(given::value_of(given, figures::grain_air_masts));
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const std::string where = given::key_of(given, figures::grain_air_masts).value_or("masts") + "[" +
+                                  std::to_string(i + 1) + "]";
+        if (auto mast = mast_from(listed[i], "mast", heights, where)) {
             masts.push_back(*mast);
         }
     }
@@ -121,7 +152,7 @@ std::vector<Mast> mast_records(const Json& given, const Heights& heights)
           Named{figures::grain_air_after_mast, "after mast"}, Named{figures::grain_air_main_mast, "main mast"}}) {
         const Json& m = given::value_of(given, one.figure);
         if (m.is_object()) {
-            if (auto mast = mast_from(m, one.name, heights)) {
+            if (auto mast = mast_from(m, one.name, heights, *given::key_of(given, one.figure))) {
                 masts.push_back(*mast);
             }
         }
@@ -286,6 +317,9 @@ void AirdraftSolver::choose_book()
     if (!lbp_m && ship) {
         lbp_m = ship->lbp_m();
     }
+    if (ship && !water_stated(question)) {
+        notes.push_back("No water density stated (water_rd); salt water (RD 1.025) assumed for her book's figures.");
+    }
 }
 
 void AirdraftSolver::deck_height()
@@ -309,6 +343,9 @@ void AirdraftSolver::stage_limit()
                               "permitted air draught = height of the span - required clearance");
     s1.line("Permitted air draught", general(*span_above_water_m) + " - " + general(clearance_required_m),
             fmt(permitted_air_draught_m, 3, "m"));
+    if (!num(question, figures::grain_air_clearance)) {
+        s1.note("No required clearance is stated (required_clearance_m): none is assumed.");
+    }
     s1.note("Clearance is the height of the span above the water MINUS the air draught. Discharging cargo lifts "
             "the ship and makes the clearance WORSE, which is the trap in every one of these questions.");
     put(out,
@@ -317,10 +354,20 @@ void AirdraftSolver::stage_limit()
         permitted_air_draught_m);
 }
 
+// The air draught in fresh water of a mast stated by its height above the
+// deck: her draught, and the deck's height above the keel (stated, or formed
+// from a freeboard).
+constexpr given::Need FRESH_WATER_NEEDS[] = {{{&figures::grain_draught}}, {{&figures::grain_air_deck_height}}};
+constexpr given::Route FRESH_WATER = {"the air draught in fresh water", FRESH_WATER_NEEDS};
+
 void AirdraftSolver::stage_fresh_water()
 {
-    if (!draught_m || !deck_above_keel_m) {
-        throw ValueError("P-AIRDRAFT (fresh water form) needs the draught and the height of the deck above the keel");
+    if (!draught_m) {
+        given::refuse_missing(FRESH_WATER_NEEDS[0], FRESH_WATER);
+    }
+    if (!deck_above_keel_m) {
+        given::refuse_missing(FRESH_WATER_NEEDS[1], FRESH_WATER, {}, std::nullopt,
+                              "the freeboard to form it from (freeboard_m, summer_freeboard_m)");
     }
     if (!ship) {
         refuse_if_unknown_ship(question, "her TPC at the draught");
@@ -349,7 +396,8 @@ void AirdraftSolver::stage_fresh_water()
         clear = *span_above_water_m - air;
         s2.line("Clearance", general(*span_above_water_m) + " - " + fixed(air, 3), fmt(clear, 3, "m"));
     } else {
-        s2.note("No span height is stated, so no permitted air draught or clearance can be formed.");
+        s2.note("No span height is stated (bridge_height_above_water_m), so no permitted air draught or clearance "
+                "can be formed.");
     }
     put(out, {"displacement_t"}, displacement_t);
     put(out, {"tpc_t_per_cm"}, h.tpc_t_per_cm);
@@ -364,10 +412,13 @@ void AirdraftSolver::stage_fresh_water()
 void AirdraftSolver::check_question() const
 {
     if (masts.empty() && !required_draught_aft_m) {
-        throw ValueError("P-AIRDRAFT needs at least one mast, or the pair of draughts the bridge demands");
+        throw ValueError("P-AIRDRAFT needs at least one mast (masts, fore_mast, aft_mast, or a mast_above_deck_m for "
+                         "the fresh water form), or the pair of draughts the bridge demands (required_draught_aft_m "
+                         "and required_draught_fwd_m)");
     }
     if (!span_above_water_m && !present_known()) {
-        throw ValueError("P-AIRDRAFT needs the height of the span above the water, or the draughts she lies at");
+        throw ValueError("P-AIRDRAFT needs the height of the span above the water (bridge_height_above_water_m), or "
+                         "the draughts she lies at (draught_fwd_m and draught_aft_m)");
     }
 }
 
@@ -418,6 +469,8 @@ void AirdraftSolver::lcf_and_tmd(Condition& c, const char* purpose, Stage& stage
     } else if (ship) {
         const Hydrostatics h = ship->at_draught(c.amd_m, water);
         stage.read(h, purpose);
+        stage.note("The LCF is not said to be amidships (lcf_amidships), so it is read from " + ship->title() +
+                   "'s book.");
         c.lcf_foap_m = h.lcf_foap_m;
     }
     if (c.lcf_foap_m) {
@@ -449,7 +502,8 @@ void AirdraftSolver::stage_present()
     if (span_above_water_m) {
         governing_mast(s3);
     } else {
-        s3.note("No span height is stated, so no permitted air draught or clearance can be formed.");
+        s3.note("No span height is stated (bridge_height_above_water_m), so no permitted air draught or clearance "
+                "can be formed.");
     }
     put(out, {"trim_initial_m", "trim_m"}, c.trim_m);
     put(out, {"tmd_initial_m", "tmd_m"}, c.tmd_m);
@@ -520,8 +574,29 @@ void AirdraftSolver::set_required_trim(double trim_m)
     required_trim_set = true;
 }
 
+// Rising or sinking bodily, or trimming at constant displacement, starts
+// from the draughts she lies at.
+constexpr given::Need PRESENT_NEEDS[] = {{{&figures::grain_air_draught_fwd}}, {{&figures::grain_air_draught_aft}}};
+constexpr given::Need LBP_NEEDS[] = {{{&figures::grain_air_lbp}}};
+constexpr given::Route BODILY = {"the bodily rise or sinkage", PRESENT_NEEDS};
+constexpr given::Route CONSTANT_DISPLACEMENT = {"the trim at constant displacement", PRESENT_NEEDS};
+
 void AirdraftSolver::stage_required()
 {
+    if (!(required_draught_aft_m && required_draught_fwd_m) && way != Way::None && !present) {
+        const given::Route& route = way == Way::Bodily ? BODILY : CONSTANT_DISPLACEMENT;
+        if (!draught_fwd_m || !draught_aft_m) {
+            given::refuse_missing(PRESENT_NEEDS[draught_fwd_m ? 1 : 0], route);
+        }
+        // The draughts are stated; the length to spread her trim over is not.
+        refuse_if_unknown_ship(question, "her length between perpendiculars");
+        given::refuse_missing(LBP_NEEDS[0], route);
+    }
+    if (!(required_draught_aft_m && required_draught_fwd_m) && way == Way::None) {
+        notes.push_back(std::string("No way to reach the clearance is stated (method): ") +
+                        (masts.size() >= 2 && lbp_m ? "the waterline through both masts' required draughts is found."
+                                                    : "none is worked."));
+    }
     if (required_draught_aft_m && required_draught_fwd_m) {
         Condition c;
         c.draught_aft_m = *required_draught_aft_m;
@@ -689,6 +764,8 @@ void AirdraftSolver::displacement_change(Stage& s, const Condition& c)
             s.line("Change of displacement", difference.text(larger, 1) + " - " + difference.text(smaller, 1),
                    change_words(*change));
         }
+        s.note("No TPC is stated (tpc_t_per_cm): the change of displacement is read from " + ship->title() +
+               "'s book.");
     } else if (tpc_t_per_cm && present) {
         const double cm = (c.tmd_m - present->tmd_m) * 100.0;
         change = cm * *tpc_t_per_cm;
@@ -730,6 +807,20 @@ Json AirdraftSolver::run()
     }
     if (present_known()) {
         stage_present();
+    } else if (!draught_fwd_m || !draught_aft_m) {
+        notes.push_back("The draughts she lies at are not stated (draught_fwd_m and draught_aft_m): her present air "
+                        "draught and clearance are not found.");
+    }
+    if (masts.size() == 1) {
+        // The one mast worked; the others a question may name are not.
+        std::string others;
+        for (const given::FigureDef* row : {&figures::grain_air_fore_mast, &figures::grain_air_aft_mast}) {
+            if (given::value_of(question, *row).is_null()) {
+                others += (others.empty() ? "" : ", ") + std::string(row->main_name());
+            }
+        }
+        notes.push_back("One mast is stated, the " + masts.front().name + ", and only it is worked" +
+                        (others.empty() ? std::string(".") : " (not stated: " + others + ")."));
     }
     if (!span_above_water_m) {
         return finish();

@@ -29,6 +29,17 @@ constexpr given::Need GRAIN_CONDITION_NEEDS[] = {
     {{&figures::grain_initial_kg, &figures::grain_kg}}};
 constexpr given::Route GRAIN_CONDITION = {"the condition she loads the grain in", GRAIN_CONDITION_NEEDS};
 
+// A space of a list read from the book's tables: the number that finds its
+// row, and for a hold of Ship B the ullage it is entered on.
+constexpr given::Need DECK_NUMBER_NEEDS[] = {{{&figures::grain_deck_label}}};
+constexpr given::Need HOLD_NUMBER_NEEDS[] = {{{&figures::grain_hold_label}}};
+constexpr given::Need HOLD_ULLAGE_NEEDS[] = {{{&figures::grain_space_ullage}}};
+constexpr given::Route DECK_ROW = {"the tween deck's row of the book's grain tables", DECK_NUMBER_NEEDS};
+constexpr given::Route HOLD_ROW = {"the hold's row of the book's grain tables", HOLD_NUMBER_NEEDS};
+// Ship B's grain loading: her book gives partly filled holds only.
+constexpr given::Need B_HOLDS_NEEDS[] = {{{&figures::grain_partial_holds}}};
+constexpr given::Route B_HOLDS = {"the grain loading of Ship B's holds, each entered on its ullage", B_HOLDS_NEEDS};
+
 constexpr const char* SETTLING_NOTE =
     "The tabulated volumetric heeling moment ALREADY carries the 12 per cent settling allowance. It is never applied "
     "a second time.";
@@ -83,6 +94,10 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, const 
             const auto n = space_number(
                 item, figures::grain_hold_label,
                 label_at(given, figures::grain_partial_holds, i, item, figures::grain_hold_label), "a hold's number");
+            if (!n && num(item, figures::grain_space_ullage)) {
+                given::refuse_missing(HOLD_NUMBER_NEEDS[0], HOLD_ROW,
+                                      given::key_of(given, figures::grain_partial_holds).value_or("holds"), i);
+            }
             if (!n || !num(item, figures::grain_space_ullage)) {
                 continue;
             }
@@ -102,9 +117,10 @@ std::vector<GrainSpace> ship_b_holds(const Json& given, const Ship& ship, const 
                               "a hold's number");
         auto ullage = num(item, figures::grain_space_ullage);
         if (n && !ullage && by_ullage) {
-            throw ValueError(std::string(id) + ": hold " + std::to_string(*n) +
-                             " is listed with no ullage; each of " + ship.title() +
-                             "'s holds is entered on its ullage");
+            const std::string what =
+                "No. " + std::to_string(*n) + " hold, which " + ship.title() + "'s book enters on its ullage,";
+            given::refuse_missing(HOLD_ULLAGE_NEEDS[0], {what, HOLD_ULLAGE_NEEDS},
+                                  given::key_of(given, figures::grain_partial_holds).value_or("holds"), i);
         }
         if (!n || !ullage) {
             continue;
@@ -262,7 +278,7 @@ std::vector<Json> deck_items(const Json& value)
     return items;
 }
 
-std::vector<DeckItem> tween_decks(const Json& given)
+std::vector<DeckItem> tween_decks(const Json& given, std::vector<std::string>& notes)
 {
     std::vector<DeckItem> decks;
     const Json& listed = given::value_of(given, figures::grain_tween_decks);
@@ -281,7 +297,7 @@ std::vector<DeckItem> tween_decks(const Json& given)
                                       : label_at(given, figures::grain_tween_decks, i, item, figures::grain_deck_label);
         auto n = space_number(item, figures::grain_deck_label, where, "a tween deck's number");
         if (!n) {
-            continue;
+            given::refuse_missing(DECK_NUMBER_NEEDS[0], DECK_ROW, name, i);
         }
         const Json& state = given::value_of(item, figures::grain_space_state);
         if (given::contains(lower_text(state), "empty")) {
@@ -290,6 +306,11 @@ std::vector<DeckItem> tween_decks(const Json& given)
         auto ullage = num(item, figures::grain_space_ullage);
         if (!ullage && state.is_object()) {
             ullage = num(state, figures::grain_space_ullage);
+        }
+        if (!ullage && !given::contains(lower_text(state), "full")) {
+            const std::string at = listed.is_object() ? name + "." + keys[i] : name + "[" + std::to_string(i + 1) + "]";
+            notes.push_back(at + " (No. " + std::to_string(*n) +
+                            " tween deck) states no ullage (ullage_m): it is taken as full.");
         }
         decks.push_back({*n, ullage});
     }
@@ -388,7 +409,15 @@ std::vector<GrainSpace> book_spaces(const Json& given, const Ship& ship, std::ve
 {
     std::vector<GrainSpace> spaces;
     const std::vector<int> holds = full_holds(given);
-    const std::vector<DeckItem> decks = tween_decks(given);
+    const std::vector<DeckItem> decks = tween_decks(given, notes);
+    if (given::value_of(given, figures::grain_full_holds).is_null()) {
+        notes.push_back("No full holds are listed (holds_full): Nos. 1 to 5 are taken as full.");
+    }
+    if (given::value_of(given, figures::grain_tween_decks).is_null() &&
+        given::value_of(given, figures::grain_full_tween_decks).is_null() &&
+        given::value_of(given, figures::grain_part_tween_decks).is_null()) {
+        notes.push_back("No tween decks are listed (tween_decks): none is taken as loaded.");
+    }
     std::shared_ptr<const Table> full;
     const bool any_full = !holds.empty() || std::any_of(decks.begin(), decks.end(),
                                                         [](const DeckItem& d) { return !d.ullage; });
@@ -531,6 +560,10 @@ std::optional<GrainLoading> grain_loading(const Json& given, const std::optional
     std::vector<GrainSpace> spaces;
     if (ship && ship->key() == "B") {
         spaces = ship_b_holds(given, *ship, id);
+        if (spaces.empty() && own_table(given, id).empty() &&
+            given::value_of(given, figures::grain_partial_holds).is_null()) {
+            given::refuse_missing(B_HOLDS_NEEDS[0], B_HOLDS);
+        }
     }
     if (spaces.empty()) {
         spaces = own_table(given, id);

@@ -169,8 +169,36 @@ void GrainGhmSolver::limit_only()
     put_limit(out, l);
 }
 
+// The heeling moment against the permissible: her displacement and virtual
+// VCG, the volumetric moment and the stowage factor that makes it a weight's,
+// each stated or loaded by the table.
+constexpr given::Need GHM_NEEDS[] = {{{&figures::grain_displacement}},
+                                     {{&figures::grain_virtual_vcg}},
+                                     {{&figures::grain_total_vhm}},
+                                     {{&figures::grain_stowage_factor}}};
+constexpr given::Route GHM = {"the grain heeling moment against the permissible", GHM_NEEDS};
+// The permissible moment alone: the table entered on her displacement and
+// virtual VCG.
+constexpr given::Route LIMIT = {"the maximum permissible heeling moment", std::span(GHM_NEEDS).first(2)};
+
 void GrainGhmSolver::read_loading()
 {
+    // A question that names no space and states no initial condition loads
+    // nothing by the table: it is a question of the permissible moment
+    // alone, or of a stated volumetric moment.
+    const bool names_spaces = num(question, figures::grain_initial_displacement) ||
+                              !given::value_of(question, figures::grain_full_holds).is_null() ||
+                              !given::value_of(question, figures::grain_space_lists).is_null() ||
+                              !given::value_of(question, figures::grain_tween_decks).is_null() ||
+                              !given::value_of(question, figures::grain_full_tween_decks).is_null() ||
+                              !given::value_of(question, figures::grain_part_tween_decks).is_null();
+    if (!names_spaces && !vhm_m4) {
+        if (!stowage_factor_m3_per_t) {
+            given::refuse_missing(GHM_NEEDS[displacement_t ? 1 : 0], LIMIT);
+        }
+        given::refuse_missing(GHM_NEEDS[2], GHM, {}, std::nullopt,
+                              "the holds or tween decks (holds, tween_decks) to work it from");
+    }
     // An initial condition stated as such, or any space named, asks for the
     // loading table; a displacement_t alone is the loaded ship's.
     const bool wants_table = !vhm_m4 ||
@@ -195,8 +223,14 @@ void GrainGhmSolver::read_loading()
         if (!ship) {
             refuse_if_unknown_ship(question, "her holds' volumes and heeling moments");
         }
-        throw ValueError("P-GRAIN-GHM needs the displacement, the virtual VCG, the total volumetric heeling moment "
-                         "and the stowage factor");
+        const std::optional<double>* read[] = {&displacement_t, &vcg_m, &vhm_m4, &stowage_factor_m3_per_t};
+        for (std::size_t i = 0; i < std::size(GHM_NEEDS); ++i) {
+            if (!read[i]->has_value()) {
+                given::refuse_missing(GHM_NEEDS[i], GHM, {}, std::nullopt,
+                                      i == 2 ? "the holds or tween decks (holds, tween_decks) to work it from"
+                                             : std::string_view{});
+            }
+        }
     }
     if (*stowage_factor_m3_per_t <= 0.0) {
         throw ValueError("P-GRAIN-GHM needs a stowage factor above zero");

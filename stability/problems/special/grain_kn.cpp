@@ -29,6 +29,11 @@ namespace {
 // The grain's heeling arm at the upright, stated or worked from the shift.
 constexpr given::Need UPRIGHT_ARM_NEEDS[] = {{{&figures::grain_heeling_arm_upright}}};
 constexpr given::Route UPRIGHT_ARM = {"the grain heeling arm curve", UPRIGHT_ARM_NEEDS};
+// The righting levers the arms are set against: her displacement and KG,
+// stated or loaded by the table.
+constexpr given::Need KN_CONDITION_NEEDS[] = {{{&figures::grain_displacement}}, {{&figures::grain_kg}}};
+constexpr given::Route KN_CONDITION = {"the grain heeling arm curve against her righting levers",
+                                       KN_CONDITION_NEEDS};
 
 using gz::angle_key;
 using gz::Curve;
@@ -162,7 +167,11 @@ void GrainKnSolver::read()
     kg_m = num(question, figures::grain_kg);
     vhm_m4 = num(question, figures::grain_total_vhm);
     draught_m = num(question, figures::grain_draught);
-    km_m = num(question, figures::special_km);
+    const StatedKm stated = question_km(question);
+    km_m = stated.km_m;
+    if (stated.from_kb_bm) {
+        notes.push_back(stated.words + ".");
+    }
     gm_m = num(question, figures::grain_gm);
     // A question with its own curve and GM describes its own ship: no book
     // is entered for it, whichever book's range its displacement lies in.
@@ -188,14 +197,19 @@ void GrainKnSolver::read_loading()
         if (loading) {
             displacement_t = loading->final_displacement_t;
             vhm_m4 = loading->total_vhm_m4;
-            kg_m = loading->final_kg_m + num(question, figures::free_surface_moment).value_or(0.0) / *displacement_t;
+            const auto fsm = num(question, figures::free_surface_moment);
+            kg_m = loading->final_kg_m + fsm.value_or(0.0) / *displacement_t;
+            if (!fsm) {
+                notes.push_back("No free surface moment is stated (fsm_tm): none is assumed, and the KG after "
+                                "loading is the solid KG.");
+            }
         }
     }
     if (!displacement_t || !kg_m) {
         if (!ship) {
             refuse_if_unknown_ship(question, "her holds' volumes and heeling moments");
         }
-        throw ValueError("P-GRAIN-KN needs the displacement and the KG");
+        given::refuse_missing(KN_CONDITION_NEEDS[displacement_t ? 1 : 0], KN_CONDITION);
     }
     if (*displacement_t <= 0.0) {
         throw ValueError("P-GRAIN-KN needs a displacement above zero");
@@ -213,6 +227,8 @@ void GrainKnSolver::stage_km()
         const bool km_read = !km_m;
         if (!draught_m) {
             draught_m = h.tmd_m;
+            s2.note("No draught is stated (draught_m): it is read from " + ship->title() +
+                    "'s book at the displacement.");
         }
         if (!km_m) {
             km_m = h.km_m;
@@ -228,6 +244,9 @@ void GrainKnSolver::stage_km()
         if (gm_m) {
             s2.line("GM", "stated in the question", fmt(gm_m, 3, "m"));
         } else if (km_m) {
+            s2.note(std::string("No GM is stated (gm_m): it is KM - KG, ") +
+                    (km_read ? "the KM read from " + ship->title() + "'s book (km_m is not stated)."
+                             : "on the KM stated."));
             gm_m = *km_m - *kg_m;
             const Shown difference = shown_for([&](const Shown& p) { return p(*km_m, 3) - p(*kg_m, 3); }, *gm_m, 3);
             s2.line("GM = KM - KG", difference.text(*km_m, 3) + " - " + difference.text(*kg_m, 3), fmt(gm_m, 3, "m"));
@@ -309,6 +328,7 @@ void GrainKnSolver::stage_gz_book()
     book_kn = fitted_kn ? *fitted_kn : gz::kn_from_book(*ship, displacement_t, draught_m, water);
     const gz::KNSet& kn = *book_kn;
     Stage& s4 = working.stage(4, "gz", "The righting lever curve", "GZ = KN - KG sin(heel), with the FLUID KG");
+    s4.note("No GZ curve is stated (gz_curve): the righting levers are formed from " + ship->title() + "'s KN.");
     s4.line("KN source", "", kn.source);
     for (const std::string& w : kn.warnings) {
         s4.note("Table warning: " + w);
@@ -373,6 +393,20 @@ void GrainKnSolver::read_angles()
             // Outside the table (or in a book without one) the angles are not
             // known and the heel limit governs; a damaged table fails the solve.
         } catch (const TableNotFoundError&) {
+        }
+    }
+    // An angle neither stated nor read leaves the heel limit to govern.
+    struct Angle {
+        const std::optional<double>* value;
+        const char* words;
+        const given::FigureDef* row;
+    };
+    for (const Angle& angle : {Angle{&flooding_deg, "angle of flooding", &figures::grain_flooding_angle},
+                               Angle{&deck_edge_deg, "angle of deck edge immersion", &figures::grain_deck_edge_angle}}) {
+        if (!angle.value->has_value()) {
+            notes.push_back(std::string("No ") + angle.words + " (" + std::string(angle.row->main_name()) + ") is stated" +
+                            (ship ? " nor read from " + ship->title() + "'s book" : std::string()) +
+                            ": that angle does not limit the criteria.");
         }
     }
 }

@@ -39,6 +39,8 @@ struct InclineItem {
     /// "remove", "keep" or "add".
     std::string action = "remove";
     std::string reason;
+    /// Where the question states it ("items[2]"), for a figure it lacks.
+    std::string where;
 
     /// The weight, and so its free surface, was aboard at the test.
     bool present_at_test() const { return action != "add"; }
@@ -172,8 +174,19 @@ const given::FigureDef* const RELOCATED_FIGURES[] = {&figures::incline_item_w, &
 constexpr given::Need ITEM_NEEDS[] = {{{&figures::incline_item_w, &figures::incline_item_weight}}};
 constexpr given::Route ITEM = {"the lightship from the weights aboard at the experiment", ITEM_NEEDS};
 
-std::vector<InclineItem> build_items(const Json& given)
+// A slack tank gives its free surface by its length and breadth; a weight
+// moved to a new height needs both heights.
+constexpr given::Need SLACK_TANK_NEEDS[] = {{{&figures::incline_tank_length}}, {{&figures::incline_tank_breadth}}};
+constexpr given::Route SLACK_TANK = {"the free surface of the slack tank", SLACK_TANK_NEEDS};
+constexpr given::Need RELOCATED_NEEDS[] = {{{&figures::incline_from_kg}}, {{&figures::incline_to_kg}}};
+constexpr given::Route RELOCATED = {"the weight moved to a new height", RELOCATED_NEEDS};
+
+/// The weight table; `notes` says what was taken for a figure an item
+/// leaves out (no name, no free surface) and which lists the question states
+/// none of.
+std::vector<InclineItem> build_items(const Json& given, std::vector<std::string>& notes)
 {
+    std::string without_fsm;
     struct ListRow {
         const given::FigureDef& row;
         const char* action;
@@ -198,8 +211,18 @@ std::vector<InclineItem> build_items(const Json& given)
                     refuse_weightless(where, entry);
                 }
                 given::require(entry, ITEM, key, index);
+                if (given::value_of(entry, figures::incline_item_name).is_null()) {
+                    notes.push_back(where + " is not named (name): it is " +
+                                    (list.forced ? std::string(list.action == "add" ? "put on" : "taken off")
+                                                 : "taken off as a weight aboard at the experiment") +
+                                    ", as its list has it.");
+                }
+                if (!num(entry, figures::incline_item_fsm)) {
+                    without_fsm += (without_fsm.empty() ? "" : ", ") + where;
+                }
                 InclineItem item;
                 item.name = name_of(entry, "weight");
+                item.where = where;
                 item.w_t = *w;
                 item.kg_m = num(entry, figures::incline_item_kg);
                 item.fsm_tm = num(entry, figures::incline_item_fsm).value_or(0.0);
@@ -236,16 +259,24 @@ std::vector<InclineItem> build_items(const Json& given)
         }
         InclineItem item;
         item.name = name_of(boiler, "boiler water");
+        item.where = *given::key_of(given, figures::incline_boiler_water);
         item.w_t = *w;
         item.kg_m = num(boiler, figures::incline_item_kg);
         item.fsm_tm = num(boiler, figures::incline_item_fsm).value_or(0.0);
+        if (!num(boiler, figures::incline_item_fsm)) {
+            without_fsm += (without_fsm.empty() ? "" : ", ") + item.where;
+        }
         refuse_tiny_figures(boiler, *given::key_of(given, figures::incline_boiler_water), ITEM_FIGURES);
-        if (given::value_of(boiler, figures::incline_in_lightship) == Json(false)) {
+        const Json& in_lightship = given::value_of(boiler, figures::incline_in_lightship);
+        if (in_lightship == Json(false)) {
             item.action = "remove";
             item.reason = "the question says this water is not part of the lightship";
         } else {
             item.action = "keep";
             item.reason = "water in boilers to working level is part of the lightship";
+            if (in_lightship.is_null()) {
+                item.reason += " (" + item.where + ".include_in_lightship is not stated)";
+            }
         }
         items.push_back(item);
     }
@@ -258,6 +289,7 @@ std::vector<InclineItem> build_items(const Json& given)
         }
         auto from = num(moved, figures::incline_from_kg);
         auto to = num(moved, figures::incline_to_kg);
+        given::require(moved, RELOCATED, *given::key_of(given, figures::incline_relocated));
         refuse_tiny_figures(moved, *given::key_of(given, figures::incline_relocated), RELOCATED_FIGURES);
         if (from && to) {
             items.push_back({"relocated weight, from", *w, from, 0.0, "remove", "the weight leaves its old height"});
@@ -268,8 +300,16 @@ std::vector<InclineItem> build_items(const Json& given)
     const Json& tank = given::value_of(given, figures::incline_slack_tank);
     auto length = num(tank, figures::incline_tank_length);
     auto breadth = num(tank, figures::incline_tank_breadth);
+    if (tank.is_object()) {
+        given::require(tank, SLACK_TANK, *given::key_of(given, figures::incline_slack_tank));
+    }
     if (tank.is_object() && length && breadth && *length != 0.0 && *breadth != 0.0) {
-        const double rd = num(tank, figures::incline_tank_rd).value_or(1.0);
+        const auto stated_rd = num(tank, figures::incline_tank_rd);
+        const double rd = stated_rd.value_or(1.0);
+        if (!stated_rd) {
+            notes.push_back(*given::key_of(given, figures::incline_slack_tank) +
+                            ".rd is not stated: its liquid is taken as fresh water, RD 1.000.");
+        }
         const double fsm = fsm_from_inertia(*length * std::pow(*breadth, 3) / 12.0, rd);
         const Json& tank_name = given::value_of(tank, figures::incline_item_name);
         InclineItem* match = nullptr;
@@ -288,6 +328,22 @@ std::vector<InclineItem> build_items(const Json& given)
             items.push_back({tank_name.is_null() ? "slack tank" : given::text_of(tank_name), 0.0, std::nullopt, fsm,
                              "remove", "free surface from the tank dimensions"});
         }
+    }
+    if (!without_fsm.empty()) {
+        notes.push_back("No free surface is stated for " + without_fsm + " (fsm_tm): none is taken for them.");
+    }
+    // The lists the question states none of are none: nothing of them is
+    // taken off, put on or moved.
+    std::string none;
+    for (const given::FigureDef* row : {&figures::incline_items_aboard, &figures::incline_deductibles,
+                                        &figures::incline_to_add, &figures::incline_boiler_water,
+                                        &figures::incline_slack_tank, &figures::incline_relocated}) {
+        if (given::value_of(given, *row).is_null()) {
+            none += (none.empty() ? "" : ", ") + std::string(row->main_name());
+        }
+    }
+    if (!none.empty()) {
+        notes.push_back("Not stated, and taken as none: " + none + ".");
     }
     return items;
 }
@@ -403,7 +459,7 @@ InclineSolver::InclineSolver(const Json& given, const Settings& unit_settings)
       settings(unit_settings),
       displacement_t(displacement_of(given)),
       water(water_of(given)),
-      items(build_items(given))
+      items(build_items(given, notes))
 {
 }
 
@@ -414,28 +470,36 @@ constexpr given::Route AS_INCLINED = {"the inclining experiment", AS_INCLINED_NE
 double InclineSolver::displacement_of(const Json& given)
 {
     auto w_opt = num(given, figures::incline_displacement);
-    if (!w_opt) {
-        throw ValueError("P-INCLINE needs the displacement as inclined");
-    }
+    given::found(w_opt.has_value(), given, AS_INCLINED_NEEDS[0], AS_INCLINED);
     if (*w_opt <= 0.0) {
         throw ValueError("P-INCLINE needs a displacement as inclined above zero");
     }
-    given::require(given, AS_INCLINED);
     return *w_opt;
 }
 
 void InclineSolver::stage_km()
 {
     // KM: stated, else the printed KM of the book at the displacement as inclined.
-    auto km_opt = num(question, figures::special_km);
+    const StatedKm stated = question_km(question);
+    auto km_opt = stated.km_m;
     km_decimals = decimals(km_opt);
+    if (stated.from_kb_bm) {
+        notes.push_back(stated.words + ".");
+    }
     if (!km_opt) {
         auto ship = ship_for(question, displacement_t, std::nullopt, water, &notes,
                              "KM at the displacement as inclined");
         if (!ship) {
             throw ValueError("P-INCLINE needs KM, and no book was identified");
         }
-        const Hydrostatics h = ship->at_displacement(displacement_t, water);
+        std::optional<Hydrostatics> read;
+        try {
+            read = ship->at_displacement(displacement_t, water);
+        } catch (const OutOfRangeError& error) {
+            throw OutOfRangeError("km_m is not stated, and " + ship->title() +
+                             "'s book cannot give KM at the displacement as inclined: " + error.what());
+        }
+        const Hydrostatics& h = *read;
         km_opt = h.lookup.get("km_m");
         if (!km_opt) {
             throw TableError(h.lookup.table + ": km_m is blank at this entry");
@@ -443,13 +507,29 @@ void InclineSolver::stage_km()
         km_decimals = ship->hydrostatics().decimals_of("km_m");
         Stage& s = working.stage(1, "km", "KM at the displacement as inclined", "read from the hydrostatic table");
         s.read(h, "KM at the inclined displacement");
+        if (!water_stated(question)) {
+            s.note("No water density stated (water_rd); salt water (RD 1.025) assumed for her KM.");
+        }
         s.line("KM", "", fmt(*km_opt, km_decimals, "m"));
-        s.note("KM is taken as the table prints it, " + fmt(*km_opt, km_decimals, "m") + "; the interpolation in full gives " +
-               fmt(h.km_m, 4, "m") + ".");
+        s.note("The question states no KM (km_m), so it is read from " + ship->title() + "'s book as the table prints "
+               "it, " + fmt(*km_opt, km_decimals, "m") + "; the interpolation in full gives " + fmt(h.km_m, 4, "m") +
+               ".");
         s.result("km_m", *km_opt);
     }
     km_m = *km_opt;
 }
+
+// The GM measured by the pendulum, where the question does not state it: the
+// weight shifted, how far, the pendulum's length and its deflection.
+constexpr given::Need MEASURED_GM_NEEDS[] = {{{&figures::incline_weight_moved}},
+                                             {{&figures::incline_shift}},
+                                             {{&figures::incline_pendulum}},
+                                             {{&figures::incline_deflection}}};
+constexpr given::Route MEASURED_GM = {"the GM measured by the pendulum", MEASURED_GM_NEEDS};
+
+// The GM as the question states it, where it states nothing to measure it by.
+constexpr given::Need STATED_GM_NEEDS[] = {{{&figures::incline_gm}}};
+constexpr given::Route STATED_GM = {"the inclining experiment", STATED_GM_NEEDS};
 
 void InclineSolver::stage_gm()
 {
@@ -461,6 +541,14 @@ void InclineSolver::stage_gm()
         gm_m = *gm_stated;
         s2.line("GM stated by the question", "", fmt(gm_m, 4, "m"));
     } else {
+        // A question that states neither the GM nor anything to measure it
+        // by lacks the GM itself.
+        const bool any_measured = std::any_of(std::begin(MEASURED_GM_NEEDS), std::end(MEASURED_GM_NEEDS),
+                                              [&](const given::Need& need) { return given::meets(question, need); });
+        if (!any_measured) {
+            given::refuse_missing(STATED_GM_NEEDS[0], STATED_GM, {}, std::nullopt,
+                                  "the weight shifted, its distance, the pendulum and its deflection to measure it by");
+        }
         measured_gm(s2);
     }
     s2.note("The GM comes out at the displacement AS INCLINED, not at the lightship displacement; using the "
@@ -471,14 +559,6 @@ void InclineSolver::stage_gm()
             "positions.");
     s2.result("gm_fluid_m", gm_m);
 }
-
-// The GM measured by the pendulum, where the question does not state it: the
-// weight shifted, how far, the pendulum's length and its deflection.
-constexpr given::Need MEASURED_GM_NEEDS[] = {{{&figures::incline_weight_moved}},
-                                             {{&figures::incline_shift}},
-                                             {{&figures::incline_pendulum}},
-                                             {{&figures::incline_deflection}}};
-constexpr given::Route MEASURED_GM = {"the GM measured by the pendulum", MEASURED_GM_NEEDS};
 
 void InclineSolver::measured_gm(Stage& s2)
 {
@@ -614,8 +694,11 @@ void InclineSolver::stage_lightship()
         } else if (item.w_t != 0.0) {
             // Without a Kg the weight cannot be moved by moments; say so, so
             // that the lightship below is not read as a clean answer.
-            s5.note(item.action == "remove" ? item.name + " has no Kg, so its weight is left in the lightship."
-                                            : item.name + " has no Kg, so its weight is not added to the lightship.");
+            const std::string lacks = item.where.empty() ? std::string(" has no Kg")
+                                                         : " has no Kg (" + item.where + ".kg_m is not stated)";
+            s5.note(item.name + lacks +
+                    (item.action == "remove" ? ", so its weight is left in the lightship."
+                                             : ", so its weight is not added to the lightship."));
         }
     }
     other_fsm_convention(s5);

@@ -126,7 +126,9 @@ private:
     bool bulkhead_stated = false;
 };
 
-RollRoSolver::RollRoSolver(const Json& given) : SolverBase(ROLL_RO_ID), question(given), water(water_of(given)) {}
+RollRoSolver::RollRoSolver(const Json& given) : SolverBase(ROLL_RO_ID), question(given), water(water_noted(given, notes))
+{
+}
 
 void RollRoSolver::read_question()
 {
@@ -183,7 +185,12 @@ void RollRoSolver::read_deck()
     deck_height_above_keel_m = deck_figure(deck, question, figures::roro_deck_height, 1.0,
                                            "a vehicle deck stands at least a metre above her keel");
     given::note_read(in_deck(figures::roro_deck_water_rd.main_name()));
-    water_rd = num(deck, figures::roro_deck_water_rd).value_or(water.rd());
+    const auto deck_rd = num(deck, figures::roro_deck_water_rd);
+    water_rd = deck_rd.value_or(water.rd());
+    if (!deck_rd && !deck.empty()) {
+        notes.push_back("The water on the deck is taken as the water she floats in, RD " + general(water_rd) +
+                        " (deck.water_rd is not stated).");
+    }
     // The deck's figures named as the question states them: in its own
     // mapping ("deck.length_m") or at the question's level.
     const bool own = !deck.empty();
@@ -271,6 +278,11 @@ void RollRoSolver::stage_final()
     }
     if (!km_m) {
         km_m = km_final_m;
+        s4.note("No KM is stated (km_m) nor held constant (km_constant), so the GM is formed on the book's KM at "
+                "the flooded displacement.");
+    } else {
+        s4.note("The KM stated (km_m) is not held constant (km_constant), so the book is read at the "
+                "flooded displacement beside it; the GM is formed on the stated KM.");
     }
 }
 
@@ -279,6 +291,10 @@ void RollRoSolver::stage_gm()
     fsm_one_bulkhead_tm = fsm_tm / 4.0;
     fsc_one_bulkhead_m = fsm_one_bulkhead_tm / displacement_final_t;
     Stage& s5 = working.stage(5, "gm", "The GM she is left with");
+    if (!bulkhead_stated) {
+        s5.note("No centreline bulkhead is stated (centreline_bulkhead): the deck is worked undivided, and divided "
+                "by one beside it.");
+    }
     if (km_m) {
         gm_solid_m = *km_m - kg_solid_m;
         gm_fluid_m = *km_m - kg_fluid_m;

@@ -309,6 +309,27 @@ Water water_of(const Json& given, double def)
     return Water(def);
 }
 
+StatedKm question_km(const Json& given)
+{
+    return stated_km(num(given, figures::special_km), num(given, figures::turn_kb), num(given, figures::bm));
+}
+
+bool water_stated(const Json& given)
+{
+    return num(given, figures::special_water_rd).has_value() ||
+           water_from(given::value_of(given, figures::special_water)).has_value();
+}
+
+Water water_noted(const Json& given, std::vector<std::string>& notes, double def)
+{
+    if (!water_stated(given)) {
+        notes.push_back("No water density stated (water_rd); " +
+                        std::string(def == SALT_WATER_RD ? "salt water (RD 1.025)" : "RD " + general(def)) +
+                        " assumed.");
+    }
+    return water_of(given, def);
+}
+
 void refuse_unprinted(const Json& given, const given::FigureDef& row, std::optional<double> value, const char* problem,
                       const std::string& where)
 {

@@ -196,6 +196,17 @@ std::optional<Ship> ship_for(const Json& given, std::optional<double> displaceme
 /// density outside 0.9 to 1.1 is refused by Water.
 Water water_of(const Json& given, double def = SALT_WATER_RD);
 
+/// The KM the question states: its KM, else its KB and BM added; with the
+/// words that say which (stated_km).
+StatedKm question_km(const Json& given);
+
+/// Whether the question states her water, by a density or in words.
+bool water_stated(const Json& given);
+
+/// The water as water_of() reads it, with a note in `notes` saying what was
+/// assumed when the question states none.
+Water water_noted(const Json& given, std::vector<std::string>& notes, double def = SALT_WATER_RD);
+
 using stability::replay_notes;
 
 /// The finest figure a question prints. A figure whose range takes in zero

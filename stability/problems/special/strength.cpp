@@ -185,6 +185,9 @@ constexpr given::Need STRENGTH_NEEDS[] = {
     {{&figures::grain_strength_lightship, &figures::grain_strength_light_draught,
       &figures::grain_strength_loaded_draught, &figures::grain_draught}}};
 constexpr given::Route STRENGTH = {"the shear forces and bending moments", STRENGTH_NEEDS};
+// Her displacement from a draught: the box's breadth beside her length.
+constexpr given::Need BOX_NEEDS[] = {{{&figures::grain_strength_breadth}}};
+constexpr given::Route BOX_DISPLACEMENT = {"her displacement from a draught", BOX_NEEDS};
 
 void StrengthSolver::read_spaces()
 {
@@ -195,6 +198,7 @@ void StrengthSolver::read_spaces()
     }
     length_m = *length_opt;
     spaces = compartments(question, length_m);
+    notes.insert(notes.end(), spaces.notes.begin(), spaces.notes.end());
     lay_out(spaces.list, length_m);
     for (const Compartment& c : spaces.list) {
         cargo_total_t += c.cargo_t;
@@ -211,9 +215,17 @@ void StrengthSolver::read_displacement()
     } else if (auto water = water_from(given::value_of(question, figures::grain_strength_water))) {
         rho = water->rd();
     }
+    const bool water_given = num(question, figures::grain_strength_water_rd) ||
+                             water_from(given::value_of(question, figures::grain_strength_water));
+    bool water_noted = false;
     auto box = [&](double draught) {
         if (!breadth) {
-            throw ValueError("P-STRENGTH needs the breadth to use a draught");
+            given::refuse_missing(BOX_NEEDS[0], BOX_DISPLACEMENT);
+        }
+        if (!water_given && !water_noted) {
+            water_noted = true;
+            notes.push_back("No water density stated (water_rd); salt water (RD 1.025) assumed for her displacement "
+                            "at the draught.");
         }
         return length_m * *breadth * draught * rho;
     };
@@ -235,11 +247,17 @@ void StrengthSolver::read_displacement()
             displacement = v;
         }
     }
+    // Each of the two conditions not stated is the other with the cargo
+    // added or taken out, and said so.
     if (!displacement && lightship) {
         displacement = *lightship + cargo_total_t;
+        notes.push_back("No loaded draught is stated (draught_loaded_m): her displacement is the lightship plus the "
+                        "cargo, " + general(tidy(*displacement)) + " t.");
     }
     if (!lightship && displacement) {
         lightship = *displacement - cargo_total_t;
+        notes.push_back("No lightship is stated (lightship_t, lightship_draught_m): it is her displacement less the "
+                        "cargo, " + general(tidy(*lightship)) + " t.");
     }
     given::found(displacement && lightship, question, STRENGTH_NEEDS[1], STRENGTH);
     displacement_t = *displacement;

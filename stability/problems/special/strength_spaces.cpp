@@ -4,6 +4,7 @@
 
 #include "stability/errors.h"
 #include "stability/figures/grain.h"
+#include "stability/given/needs.h"
 #include "stability/numfmt.h"
 
 #include <algorithm>
@@ -106,8 +107,12 @@ std::map<int, double> cargo_by_space(const Json& cargo, const std::string& name,
     return out;
 }
 
-/// The first list of spaces laid out by their cargo, length or ends, if any.
-std::optional<std::vector<Compartment>> laid_out_spaces(const Json& given, double length)
+/// The first list of spaces laid out by their cargo, length or ends, if any,
+/// with a note in `notes` for each space taken as empty for want of a cargo.
+/// A space stated by one end and neither the other nor its length is refused
+/// naming the end it lacks.
+std::optional<std::vector<Compartment>> laid_out_spaces(const Json& given, double length,
+                                                        std::vector<std::string>& notes)
 {
     for (std::string_view key : figures::grain_strength_space_lists.all_names()) {
         const Json& value = given::value_of(given, key);
@@ -126,9 +131,16 @@ std::optional<std::vector<Compartment>> laid_out_spaces(const Json& given, doubl
         int number = 0;
         for (const Json& item : value) {
             ++number;
+            const std::string where = std::string(key) + "[" + std::to_string(number) + "]";
             Compartment c;
             auto from = num(item, figures::grain_strength_space_from);
             auto to = num(item, figures::grain_strength_space_to);
+            const bool own_length = num(item, figures::grain_strength_space_own_length).has_value();
+            if (from.has_value() != to.has_value() && !own_length) {
+                const given::Need end = {{from ? &figures::grain_strength_space_to : &figures::grain_strength_space_from}};
+                const given::Need ends[] = {end};
+                given::refuse_missing(end, {"the space's place along her", ends}, key, number - 1);
+            }
             if (from && to) {
                 c.start_m = *from;
                 c.end_m = *to;
@@ -148,6 +160,9 @@ std::optional<std::vector<Compartment>> laid_out_spaces(const Json& given, doubl
                 cargo = num(item, figures::grain_strength_space_weight);
             }
             c.cargo_t = cargo.value_or(0.0);
+            if (!cargo) {
+                notes.push_back(where + " (" + c.name + ") states no cargo (cargo_t): it is taken as empty.");
+            }
             previous_end = c.end_m;
             list.push_back(c);
         }
@@ -162,8 +177,9 @@ double tidy(double x) { return clean(x) + 0.0; }
 
 Spaces compartments(const Json& given, double length)
 {
-    if (auto list = laid_out_spaces(given, length)) {
-        return {std::move(*list), {}};
+    std::vector<std::string> notes;
+    if (auto list = laid_out_spaces(given, length, notes)) {
+        return {std::move(*list), {}, std::move(notes)};
     }
     // Equal spaces.
     Spaces spaces;
@@ -179,6 +195,9 @@ Spaces compartments(const Json& given, double length)
     const std::string cargo_name = stated_cargo.is_null()
                                        ? given::key_of(given, figures::grain_strength_loaded_holds).value_or("cargo_t")
                                        : *given::key_of(given, cargo_row);
+    if (cargo.is_null()) {
+        spaces.notes.push_back("No cargo is stated (cargo_t, cargo_in_holds): every space is taken as empty.");
+    }
     // The cargo named by the numbers of the spaces it fills, and no tonnes.
     const bool by_number = !in_tonnes;
     std::map<int, double> tonnes;

@@ -34,6 +34,8 @@ struct Spaces {
     /// The space numbers named by a `cargo_in_holds` list of numbers: they
     /// share the cargo once the displacement is known.
     std::vector<int> loaded_by_number;
+    /// What was taken for a figure a space leaves out (no cargo: empty).
+    std::vector<std::string> notes;
 };
 
 /// Dust of summed figures shed, and no negative zero.

@@ -84,6 +84,9 @@ private:
     std::optional<double> kb_m;
     /// How the question states her KM ("KM = KB + BM = ... from the question").
     std::string km_words;
+    /// Where her KM was read from a book no question named ("Ship A's book,
+    /// the default"), for a GM that comes out at none.
+    std::string km_from_default;
     std::optional<double> kg_m;
     std::optional<double> beam_m;
     std::optional<double> speed_kn;
@@ -224,13 +227,23 @@ void TurnSolver::stage_book()
                 " m; the displacement stated beside it, " + fixed(*displacement_t, 1) + " t, is not used.");
     }
     const Table& table = ship->hydrostatics();
+    if (!named) {
+        s1.note("No ship is named (ship): " + ship->title() + "'s book is " +
+                (km_agrees ? "the one her stated KM agrees with." : "the default."));
+    }
     if (!draught_upright_m) {
         draught_upright_m = h.tmd_m;
         s1.line("Draught", "", fmt(draught_upright_m, 3, "m"));
+        s1.note("No upright draught is stated (draught_m), so it is read from the book at the displacement.");
     }
     if (!km_m) {
         km_m = h.lookup.get("km_m");
         s1.line("KM", "", fmt(km_m, table.decimals_of("km_m"), "m"));
+        if (!named) {
+            km_from_default = ship->title() + "'s book, the default with no ship named (ship)";
+        }
+        s1.note("No KM is stated (km_m), so it is read from the book at her " +
+                std::string(draught_upright_m && num(question, figures::special_draught) ? "draught." : "displacement."));
     }
     if (!kb_m && named && h.lookup.contains("kb_m")) {
         kb_m = h.lookup.get("kb_m");
@@ -240,8 +253,8 @@ void TurnSolver::stage_book()
         if (auto b = ship->breadth_m()) {
             beam_m = b;
             s1.line("Beam", "", fmt(beam_m, 2, "m"));
-            s1.note("The beam is the moulded breadth from the principal dimensions, not a figure from the "
-                    "hydrostatic table.");
+            s1.note("No beam is stated (beam_m): the beam is the moulded breadth from the principal dimensions, not "
+                    "a figure from the hydrostatic table.");
         }
     }
     s1.result("draught_upright_m", draught_upright_m);
@@ -258,6 +271,9 @@ constexpr given::Need TURN_NEEDS[] = {
     {{&figures::turn_speed}},
     {{&figures::turn_radius, &figures::turn_diameter}}};
 constexpr given::Route TURN = {"the heel when turning", TURN_NEEDS};
+// The turn a stated heel implies: the heel and the speed it was taken at.
+constexpr given::Need RADIUS_NEEDS[] = {{{&figures::turn_heel}}, {{&figures::turn_speed}}};
+constexpr given::Route RADIUS = {"the radius of the turn a heel implies", RADIUS_NEEDS};
 
 void TurnSolver::form_levers()
 {
@@ -271,7 +287,11 @@ void TurnSolver::form_levers()
         lever_course_m = *kg_m - *draught_upright_m / 2.0;
     }
     if (!lever_sqa_m && !lever_course_m) {
-        throw ValueError("P-TURN needs either KB or the upright draught");
+        throw ValueError("P-TURN needs KB (kb_m) or the upright draught (draught_m) for the lever of the turn");
+    }
+    if (gm_m <= 0.0 && !km_from_default.empty()) {
+        throw ValueError("P-TURN needs a positive GM: the KM of " + general(*km_m) + " m read from " + km_from_default +
+                         ", less the KG of " + general(*kg_m) + " m, leaves none");
     }
     if (gm_m <= 0.0) {
         throw ValueError("P-TURN needs a positive GM");
@@ -337,8 +357,11 @@ void TurnSolver::stage_setup()
 
 void TurnSolver::stage_radius()
 {
-    if (!heel_stated_deg || !speed_m_s) {
-        throw ValueError("P-TURN in reverse needs the heel and the speed");
+    if (!heel_stated_deg) {
+        given::refuse_missing(RADIUS_NEEDS[0], RADIUS);
+    }
+    if (!speed_m_s) {
+        given::refuse_missing(RADIUS_NEEDS[1], RADIUS);
     }
     // A heel to port is stated negative, as everywhere: the radius goes by
     // its size, the side she turns to by the question's words.
@@ -380,7 +403,11 @@ void TurnSolver::stage_radius()
 void TurnSolver::stage_heel()
 {
     given::found(speed_m_s.has_value(), question, TURN_NEEDS[2], TURN);
-    given::found(radius_m.has_value(), question, TURN_NEEDS[3], TURN);
+    if (!radius_m) {
+        // Nor a heel stated to find the radius from.
+        given::refuse_missing(TURN_NEEDS[3], TURN, {}, std::nullopt, "a heel_deg to find the radius from");
+    }
+    given::found(true, question, TURN_NEEDS[3], TURN);
     if (*radius_m <= 0.0) {
         throw ValueError("P-TURN needs a radius above zero");
     }
@@ -412,6 +439,10 @@ void TurnSolver::read_side()
         turn_side = "starboard";
         heel_side = "port";
     }
+    if (!heel_side) {
+        heel_stage->note("The side of the turn is not stated (turn_direction), so the side she heels to is not "
+                         "given.");
+    }
     if (heel_side) {
         heel_stage->note("The ship heels OUTWARD, away from the centre of the turn, so a turn to " + *turn_side +
                          " heels her to " + *heel_side + ".");
@@ -421,6 +452,9 @@ void TurnSolver::read_side()
 void TurnSolver::stage_draught()
 {
     if (!(draught_upright_m && beam_m)) {
+        heel_stage->note(std::string("Her greatest draught in the turn is not found: ") +
+                         (draught_upright_m ? "no beam is stated (beam_m) nor read from a book."
+                                            : "no upright draught is stated (draught_m) nor read from a book."));
         return;
     }
     // The heel rounded to the tenth of a degree the papers print before the
@@ -436,6 +470,9 @@ void TurnSolver::stage_draught()
     s4.note("The angle is taken to the tenth of a degree the papers print before the draught is formed; "
             "carrying it unrounded moves the answer to " +
             fixed(unrounded, 3) + " m.");
+    if (!water_depth_m) {
+        s4.note("No depth of water is stated (depth_of_water_m), so no under keel clearance is found.");
+    }
     if (water_depth_m) {
         ukc_m = *water_depth_m - *draught_heeled_m;
         s4.line("Under keel clearance", general(*water_depth_m) + " - " + fixed(*draught_heeled_m, 3),

@@ -157,8 +157,12 @@ void WindSolver::read_question()
     wind_pressure_kg_per_m2 = positive_or(num(question, figures::wind_pressure_kg), WIND_PRESSURE_KG_PER_M2);
     gust_factor = positive_or(num(question, figures::wind_gust_factor), WIND_GUST_FACTOR);
     wind_heeling_moment_tm = num(question, figures::wind_moment);
-    km_m = num(question, figures::special_km);
-    water = water_of(question);
+    const StatedKm stated = question_km(question);
+    km_m = stated.km_m;
+    if (stated.from_kb_bm) {
+        notes.push_back(stated.words + ".");
+    }
+    water = water_noted(question, notes);
     ship = ship_for(question, displacement_t, draught_m, water, &notes, "her KM and KN at the displacement");
     // The book she is worked in, named or found by her displacement: she
     // never weighs less than its lightship.
@@ -186,7 +190,24 @@ void WindSolver::stage_moment()
         put(out, {"gusting_wind_heeling_moment_tm"}, *wind_heeling_moment_tm * gust_factor);
         s1.note(LEVER_NOTE);
         s1.note(std::string("The criterion used is ") + WIND_CRITERION + ".");
-    } else if (wind_heeling_moment_tm) {
+    }
+    // The figures the moment is formed from that the question leaves out.
+    std::string lacking;
+    for (const auto& [figure, row] : {std::pair{&windage_area_m2, &figures::wind_area},
+                                      {&centroid_above_waterline_m, &figures::wind_centroid},
+                                      {&draught_m, &figures::special_draught}}) {
+        if (!figure->has_value()) {
+            lacking += (lacking.empty() ? "" : ", ") + std::string(row->main_name());
+        }
+    }
+    if (!lacking.empty() && wind_heeling_moment_tm) {
+        s1.note("The moment is not formed from the windage (" + lacking +
+                " not stated): it is the one the question states, wind_heeling_moment_tm.");
+    } else if (!lacking.empty()) {
+        s1.note("No wind heeling moment is found: " + lacking +
+                " not stated, nor wind_heeling_moment_tm, so no residual levers are formed.");
+    }
+    if (!lacking.empty() && wind_heeling_moment_tm) {
         s1.line("Wind heeling moment, from the book's own column", "", fmt(*wind_heeling_moment_tm, 1, "t m"));
         put(out, {"steady_wind_heeling_moment_tm"}, *wind_heeling_moment_tm);
         s1.note(COLUMN_NOTE);
@@ -202,6 +223,7 @@ void WindSolver::stage_km()
     Stage& s2 = working.stage(2, "km", "KM and GM at this displacement");
     s2.read(h, "KM at the displacement");
     km_m = h.km_m;
+    s2.note("No KM is stated (km_m), so it is read from " + ship->title() + "'s book at the displacement.");
     if (km_m) {
         s2.line("KM", ship->title() + " at " + fixed(displacement_t, 0) + " t", fixed(*km_m, 3) + " m");
         s2.line("GM = KM - KG", fixed(*km_m, 3) + " - " + fixed(kg_m, 2), fixed(*km_m - kg_m, 3) + " m");
@@ -223,9 +245,35 @@ void WindSolver::form_gm()
 
 void WindSolver::stage_gz()
 {
-    kn = fitted_kn ? *fitted_kn : gz::kn_from_book(*ship, displacement_t, draught_m, water);
+    // A book whose KN is entered on draught is entered at the draught it
+    // gives for her displacement where the question states none.
+    std::optional<double> kn_draught_m;
+    try {
+        kn = fitted_kn ? *fitted_kn : gz::kn_from_book(*ship, displacement_t, draught_m, water);
+    } catch (const OutOfRangeError&) {
+        throw;
+    } catch (const TableError& error) {
+        if (draught_m) {
+            throw;
+        }
+        const std::string refusal =
+            "draught_m is not stated, and her KN cannot be read without it: " + std::string(error.what());
+        try {
+            kn_draught_m = ship->at_displacement(displacement_t, water).tmd_m;
+        } catch (const OutOfRangeError&) {
+            throw ValueError(refusal);
+        }
+        if (!kn_draught_m) {
+            throw ValueError(refusal);
+        }
+        kn = gz::kn_from_book(*ship, displacement_t, kn_draught_m, water);
+    }
     Stage& s3 = working.stage(3, "gz", "The righting lever curve", "GZ = KN - KG sin(heel)");
     s3.line("KN source", "", kn->source);
+    if (!draught_m && kn_draught_m) {
+        s3.note("No draught is stated (draught_m): her KN table is entered on draught, at " +
+                fixed(*kn_draught_m, 3) + " m, the draught " + ship->title() + "'s book gives for her displacement.");
+    }
     for (const std::string& w : kn->warnings) {
         s3.note("Table warning: " + w);
     }
@@ -339,6 +387,11 @@ public:
         stage_verdict();
         auto flooding = num(question, figures::imo_downflooding);
         put(out, {"angle_of_downflooding_deg"}, flooding);
+        if (!flooding && !working.stages().empty()) {
+            working.stages().back().note(
+                "No angle of downflooding is stated (angle_of_downflooding_deg), so none is given beside the "
+                "criterion.");
+        }
         return finish();
     }
 
@@ -427,7 +480,11 @@ void WindImoSolver::read()
     for (const given::FigureDef* row : {&figures::free_surface_correction, &figures::imo_bilge_keel_area}) {
         refuse_unprinted(question, *row, num(question, *row), WIND_IMO_ID);
     }
-    fsc_m = num(question, figures::free_surface_correction).value_or(0.0);
+    const auto fsc = num(question, figures::free_surface_correction);
+    fsc_m = fsc.value_or(0.0);
+    if (!fsc) {
+        notes.push_back("No free surface correction is stated (fsc_m): none is assumed, and the KG is the solid KG.");
+    }
     pressure_pa = positive_or(num(question, figures::imo_wind_pressure), IMO_PRESSURE_PA);
     g_m_s2 = positive_or(num(question, figures::special_gravity), DEFAULT_G);
 }
@@ -518,6 +575,17 @@ void WindImoSolver::stage_roll()
                 " degrees, while the formula takes the square root of r s, as worked above. X1, X2, k and s come "
                 "from IS Code tables 2.3.4-1 to 2.3.4-4.");
         put(out, {"phi1_deg"}, phi1);
+    } else {
+        std::string lacking;
+        for (const auto& [factor, row] : {std::pair{x1, &figures::imo_x1},
+                                          {x2, &figures::imo_x2},
+                                          {k, &figures::imo_k},
+                                          {s, &figures::imo_s}}) {
+            if (!factor) {
+                lacking += (lacking.empty() ? "" : ", ") + std::string(row->main_name());
+            }
+        }
+        s3.note("The angle of roll phi1 is not formed: the IS Code factors " + lacking + " are not stated.");
     }
 }
 
@@ -527,6 +595,9 @@ void WindImoSolver::read_limit()
     if (deck_edge && *deck_edge != 0.0) {
         limit_deg = std::min(16.0, 0.8 * *deck_edge);
         limit_text = "min(16, 0.8 x " + general(*deck_edge) + ")";
+    } else if (!deck_edge) {
+        notes.push_back("No angle of deck edge immersion is stated (angle_deck_edge_immersion_deg): the limit of phi0 "
+                        "is 16 degrees.");
     }
 }
 
@@ -540,6 +611,9 @@ void WindImoSolver::stage_phi0()
     for (const auto& [angle, lever] : pairs) {
         refuse_unprinted(question, figures::imo_gz_curve, lever, WIND_IMO_ID,
                          std::string(figures::imo_gz_curve.main_name()) + "." + general(angle));
+    }
+    if (pairs.empty()) {
+        notes.push_back("No GZ curve is stated (gz_curve), so phi0 is not found and the criterion is not decided.");
     }
     if (!pairs.empty()) {
         Stage& s4 = working.stage(4, "phi0", "The steady wind heel angle", "where lw1 crosses the GZ curve");

@@ -440,5 +440,5 @@ TEST_F(SharedFigures, AStowageFactorHasOneRangeInEveryUnit)
 TEST_F(SharedFigures, AFinalDisplacementIsNoDisplacementAsInclined)
 {
     EXPECT_EQ(refusal("P-INCLINE", moved(catalogue("INCL-A01"), "", "displacement_t", "", "displacement_final_t")),
-              "P-INCLINE needs the displacement as inclined");
+              "displacement_t is not stated, and the inclining experiment cannot be worked without it");
 }

@@ -32,6 +32,10 @@ const std::map<std::string, Json>& km_readers()
         {"P-LIST-MOMENT", {{"list_deg", 2.0}}},
         {"P-LIST-FSM", {{"weights", {{{"weight_t", 50.0}, {"kg_m", 5.0}, {"tcg_m", 4.0}}}}}},
         {"P-KG-MOMENTS", {{"loaded", {{{"name", "cargo"}, {"w_t", 50.0}, {"kg_m", 5.0}}}}}},
+        {"P-TURN", {{"speed_kn", 15.0}, {"radius_m", 500.0}, {"kb_m", 4.1}}},
+        {"P-WIND", Json::object()},
+        {"P-INCLINE", {{"gm_m", 1.0}}},
+        {"P-GRAIN-KN", {{"lambda_0_m", 0.05}}},
     };
     return types;
 }
@@ -58,6 +62,9 @@ void expect_one_km(const Json& condition, std::optional<double> expected, const 
             given[name] = value;
         }
         const generated::Answer answer = generated::answer(problem, given);
+        if (answer.refused && answer.message.find("has no table for role") != std::string::npos) {
+            continue;  // her book prints no table the type's route reads (KN): refused naming it
+        }
         ASSERT_FALSE(answer.refused) << what << ", " << problem << ": " << answer.message;
         const auto km = km_of(answer);
         ASSERT_TRUE(km) << what << ", " << problem << " gives no KM";

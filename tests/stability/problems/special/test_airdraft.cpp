@@ -200,12 +200,25 @@ TEST_F(AirDraft, MastsAreNamedAndTheirHeightsFormed)
     given.erase("fore_mast");
     given["summer_draught_m"] = 8.8;
     given["aft_mast"] = {{"foap_m", 20.0}, {"height_above_summer_loadline_m", 37.0}};
-    given["fore_mast"] = {{"foap_m", 110.0}, {"above_deck_m", 30.0}};  // no deck height: dropped
-    const Json out = solve("P-AIRDRAFT", given);
+    // A head above the deck with no deck height to stand it on is refused
+    // naming the height, never passed over.
+    given["fore_mast"] = {{"foap_m", 110.0}, {"above_deck_m", 30.0}};
+    EXPECT_THROW_MESSAGE(solve("P-AIRDRAFT", given), ValueError,
+                         "deck_above_keel_m is not stated, nor the freeboard to form it from (freeboard_m, "
+                         "summer_freeboard_m), and the mast's height above the keel cannot be worked without it");
+    Json aft_only = given;
+    aft_only.erase("fore_mast");
+    const Json out = solve("P-AIRDRAFT", aft_only);
     EXPECT_NEAR(d(out, "draught_required_at_aft_m"), 45.8 - 39.0, 1e-12);
     EXPECT_TRUE(out.contains("air_draught_aft_present_m"));
     EXPECT_FALSE(out.contains("air_draught_fore_present_m"));
     EXPECT_TRUE(has_note(out, "aft mast: height above the summer load line plus the summer draught, 8.80 m."));
+    EXPECT_TRUE(has_note(out, "One mast is stated, the aft mast, and only it is worked (not stated: fore_mast)."));
+    // A mast stated without its position is refused naming it.
+    Json no_position = given;
+    no_position["fore_mast"].erase("foap_m");
+    EXPECT_THROW_MESSAGE(solve("P-AIRDRAFT", no_position), ValueError,
+                         "fore_mast.foap_m is not stated, and the mast's clearance cannot be worked without it");
 
     given["summer_freeboard_m"] = 3.0;
     const Json both = solve("P-AIRDRAFT", given);
@@ -236,7 +249,8 @@ TEST_F(AirDraft, WithoutASpanThePresentAirDraughtsAreWorkedAndTheSolveStops)
     EXPECT_FALSE(out.contains("clearance_aft_present_m"));
     EXPECT_EQ(stage(out, "masts"), nullptr);
     EXPECT_EQ(stage(out, "final"), nullptr);
-    EXPECT_TRUE(has_note(out, "No span height is stated, so no permitted air draught or clearance can be formed."));
+    EXPECT_TRUE(has_note(out, "No span height is stated (bridge_height_above_water_m), so no permitted air draught or "
+                              "clearance can be formed."));
 }
 
 TEST_F(AirDraft, TheFreshWaterFormSinksHerByTheFwa)
@@ -260,9 +274,10 @@ TEST_F(AirDraft, RefusalsBeginWithTheId)
     };
     const Case cases[] = {
         {[](Json& g) { g.erase("aft_mast"); g.erase("fore_mast"); },
-         "P-AIRDRAFT needs at least one mast, or the pair of draughts the bridge demands"},
+         "P-AIRDRAFT needs at least one mast (masts, fore_mast, aft_mast, or a mast_above_deck_m for the fresh water "
+         "form), or the pair of draughts the bridge demands (required_draught_aft_m and required_draught_fwd_m)"},
         {[](Json& g) { g.erase("aft_mast"); g.erase("fore_mast"); g["mast_above_deck_m"] = 30.0; },
-         "P-AIRDRAFT (fresh water form) needs the draught and the height of the deck above the keel"},
+         "draught_m is not stated, and the air draught in fresh water cannot be worked without it"},
         {[](Json& g) { g["aft_mast"]["foap_m"] = 110.0; },
          "P-AIRDRAFT: two masts at one position fix no waterline"},
         {[](Json& g) {
@@ -280,7 +295,8 @@ TEST_F(AirDraft, RefusalsBeginWithTheId)
          },
          "P-AIRDRAFT: the bodily way needs a mast"},
         {[](Json& g) { g.erase("bridge_height_m"); g.erase("draught_aft_m"); },
-         "P-AIRDRAFT needs the height of the span above the water, or the draughts she lies at"},
+         "P-AIRDRAFT needs the height of the span above the water (bridge_height_above_water_m), or the draughts "
+         "she lies at (draught_fwd_m and draught_aft_m)"},
     };
     for (const Case& c : cases) {
         Json given = under_span();

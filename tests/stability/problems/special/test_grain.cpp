@@ -419,8 +419,7 @@ TEST_F(Grain, RefusalsNameWhatIsMissing)
         {"P-GRAIN-GHM", {{"ship", "A"}, {"holds_full", holds}, {"sf_m3_per_t", 1.3}},
          "initial_displacement_t is not stated"},
         {"P-GRAIN-GHM", {{"ship", "A"}, {"holds_full", "none"}, {"sf_m3_per_t", 1.3}},
-         "P-GRAIN-GHM needs the displacement, the virtual VCG, the total volumetric heeling moment and the stowage "
-         "factor"},
+         "displacement_t is not stated"},
         {"P-GRAIN-GHM",
          {{"ship", "A"}, {"displacement_t", 15000}, {"virtual_vcg_m", 6.5}, {"total_vhm_m4", 5000}, {"sf_m3_per_t", 0}},
          "sf_m3_per_t = 0.0 m3/t cannot be a stowage factor: it must be above zero, at least 0.1 m3/t, as no cargo is ten "
@@ -429,7 +428,7 @@ TEST_F(Grain, RefusalsNameWhatIsMissing)
          {{"ship", "B"}, {"holds", Json::array({{{"hold", 1}, {"ullage_m", 40.0}}})}, {"sf_m3_per_t", 1.3},
           {"initial_displacement_t", 15000}, {"initial_kg_m", 12}},
          "shipB_grain_partly_filled_hold1: ullage_m = 40"},
-        {"P-GRAIN-KN", {{"lambda_0_m", 0.1}}, "P-GRAIN-KN needs the displacement and the KG"},
+        {"P-GRAIN-KN", {{"lambda_0_m", 0.1}}, "displacement_t is not stated"},
         {"P-GRAIN-KN", {{"displacement_t", 15000}, {"kg_m", 7.0}}, "lambda_0_m is not stated"},
         {"P-GRAIN-KN", {{"tween_decks", Json::array()}, {"displacement_t", 15000}, {"kg_m", 7.0}},
          "sf_m3_per_t is not stated"},
@@ -874,7 +873,8 @@ TEST_F(Grain, ASpaceStatedWithoutWhatGivesItsGrainIsRefusedByName)
         // none (a list where none has one names the holds full).
         {{{"ship", "B"}, {"initial_displacement_t", 15000}, {"initial_kg_m", 12.0}, {"sf_m3_per_t", 1.3},
           {"holds", Json::array({{{"hold", 1}, {"ullage_m", 3.0}}, {{"hold", 3}}})}},
-         "P-GRAIN-GHM: hold 3 is listed with no ullage; each of Ship B's holds is entered on its ullage"},
+         "holds[2].ullage_m is not stated, and No. 3 hold, which Ship B's book enters on its ullage, cannot be worked "
+         "without it"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(refusal("P-GRAIN-GHM", c.given), c.said) << c.given.dump();

@@ -161,7 +161,7 @@ TEST_F(Incline, AWeightWithoutAKgIsDeductibleButLeftInTheLightshipWithANote)
     const Json out = solve("P-INCLINE", given);
     EXPECT_NEAR(out["lightship_t"].get<double>(), 5000.0, 1e-9);
     EXPECT_NEAR(out["deductible_weight_t"].get<double>(), 7.0, 1e-12);
-    EXPECT_TRUE(has_note(out, "unknown stores has no Kg, so its weight is left in the lightship."));
+    EXPECT_TRUE(has_note(out, "unknown stores has no Kg (items[1].kg_m is not stated), so its weight is left in the lightship."));
 }
 
 TEST_F(Incline, ASlackTankGivesItsFreeSurfaceToItsItemOrStandsAlone)
@@ -280,7 +280,7 @@ TEST_F(Incline, RefusalsBeginWithTheId)
     };
     const Case cases[] = {
         {[](Json& g) { g.erase("displacement_t"); g["initial_displacement_t"] = 5000; },
-         "P-INCLINE needs the displacement as inclined"},
+         "displacement_t is not stated, and the inclining experiment cannot be worked without it"},
         {[](Json& g) { g["displacement_t"] = 0; },
          "displacement_t = 0.0 t cannot be a displacement: no vessel displaces less than a tonne"},
         {[](Json& g) { g.erase("km_m"); g["displacement_t"] = 900000; }, "P-INCLINE needs KM, and no book was identified"},

@@ -271,7 +271,7 @@ TEST(Strength, RefusalsSpeakForBothIds)
         {{{"holds", 5}, {"lightship_t", 100}},
          "length_m is not stated, and the shear forces and bending moments cannot be worked without it"},
         {{{"length_m", 100}, {"lightship_t", 100}}, "P-STRENGTH needs the number of cargo spaces"},
-        {{{"length_m", 100}, {"holds", 5}, {"draught_m", 1.0}}, "P-STRENGTH needs the breadth to use a draught"},
+        {{{"length_m", 100}, {"holds", 5}, {"draught_m", 1.0}}, "breadth_m is not stated, and her displacement from a draught cannot be worked without it"},
         {{{"length_m", 100}, {"holds", 5}},
          "lightship_t is not stated (nor lightship_draught_m, draught_loaded_m, draught_m), and the shear forces and "
          "bending moments cannot be worked without it"},

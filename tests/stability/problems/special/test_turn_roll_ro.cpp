@@ -111,7 +111,8 @@ TEST_F(Turn, ANamedBookSuppliesKbAndTheBeam)
     EXPECT_NEAR(out["diameter_m"].get<double>(), 800.0, 1e-12);
     EXPECT_EQ(out["heel_side"], "starboard");
     EXPECT_EQ(out["heel_direction"], "starboard");
-    EXPECT_TRUE(has_note(out, "The beam is the moulded breadth from the principal dimensions"));
+    EXPECT_TRUE(has_note(out, "No beam is stated (beam_m): the beam is the moulded breadth from the principal "
+                              "dimensions"));
     EXPECT_TRUE(has_note(out, "The radius is half the stated diameter"));
     EXPECT_TRUE(has_note(out, "The ship heels OUTWARD, away from the centre of the turn, so a turn to port heels her "
                               "to starboard."));
@@ -160,16 +161,19 @@ TEST_F(Turn, RefusalsAreSentencesNeverADivisionByZero)
          "radius_m = 0.0 m cannot be a turning radius: no ship turns on a circle less than twice her length, and none "
          "is under 10 m"},
         {[](Json& g) { g.erase("radius_m"); },
-         "radius_m is not stated (nor diameter_m), and the heel when turning cannot be worked without it"},
+         "radius_m is not stated (nor diameter_m), nor a heel_deg to find the radius from, and the heel when turning "
+         "cannot be worked without it"},
         {[](Json& g) { g.erase("speed_kn"); },
          "speed_kn is not stated, and the heel when turning cannot be worked without it"},
         {[](Json& g) { g["variant"] = "find the radius"; g.erase("speed_kn"); g["heel_deg"] = 2; },
-         "P-TURN in reverse needs the heel and the speed"},
+         "speed_kn is not stated, and the radius of the turn a heel implies cannot be worked without it"},
+        {[](Json& g) { g["variant"] = "find the radius"; g.erase("radius_m"); },
+         "heel_deg is not stated, and the radius of the turn a heel implies cannot be worked without it"},
         {[](Json& g) { g.erase("radius_m"); g["heel_deg"] = 0; }, "P-TURN in reverse needs a heel above zero"},
         {[](Json& g) { g.erase("radius_m"); g["heel_deg"] = -90; },
          "P-TURN in reverse needs a heel below 90 degrees"},
         {[](Json& g) { g.erase("kb_m"); g.erase("draught_m"); g.erase("beam_m"); },
-         "P-TURN needs either KB or the upright draught"},
+         "P-TURN needs KB (kb_m) or the upright draught (draught_m) for the lever of the turn"},
     };
     for (const Case& c : cases) {
         Json given = turn_question();
