@@ -58,6 +58,8 @@ public:
     GrainKnSolver(const Json& given, const Settings& unit_settings, const gz::KNSet* fitted = nullptr);
 
     Json run();
+    /// The verdict run() gives ("yes", "no"), its working left open.
+    std::string verdict();
 
     /// The moment-free part of the work, for KnRouteTrials: the question
     /// read, her KM, her curve and her angles. False where a trial would not
@@ -148,6 +150,13 @@ Json GrainKnSolver::run()
     work();
     flag_erratum();
     return finish();
+}
+
+std::string GrainKnSolver::verdict()
+{
+    work();
+    flag_erratum();
+    return out.value("complies", "");
 }
 
 void GrainKnSolver::work()
@@ -688,7 +697,8 @@ bool kn_route_passes(const Ship& ship, double displacement_t, double vcg_m, doub
     const Json condition = {{"ship", ship.key()},       {"displacement_t", displacement_t},
                             {"kg_m", vcg_m},            {"total_vhm_m4", moment_tm},
                             {"sf_m3_per_t", 1.0}};
-    return GrainKnSolver(condition, settings).run().value("complies", "") == "yes";
+    // Only the verdict is read: the working is not closed into the results.
+    return GrainKnSolver(condition, settings).verdict() == "yes";
 }
 
 struct KnRouteTrials::Worked {
