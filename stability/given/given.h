@@ -119,7 +119,10 @@ private:
     std::vector<std::string> m_names;
     std::vector<std::string_view> m_rows;
     std::vector<const FigureDef*> m_figures;
-    std::unordered_set<const FigureDef*> m_seen;
+    // m_figures and m_rows again, sorted, so that a read finds a row kept
+    // before by halving rather than by a walk.
+    std::vector<const FigureDef*> m_seen;
+    std::vector<std::string_view> m_ids;
     ReadLog* m_outer;
 };
 

@@ -258,11 +258,15 @@ bool ReadLog::saw_row(std::string_view id) const
 
 void ReadLog::add_row(const FigureDef& figure)
 {
-    if (!m_seen.insert(&figure).second) {
+    const auto seen = std::lower_bound(m_seen.begin(), m_seen.end(), &figure, std::less<const FigureDef*>());
+    if (seen != m_seen.end() && *seen == &figure) {
         return;
     }
+    m_seen.insert(seen, &figure);
     m_figures.push_back(&figure);
-    if (!saw_row(figure.id)) {
+    const auto id = std::lower_bound(m_ids.begin(), m_ids.end(), figure.id);
+    if (id == m_ids.end() || *id != figure.id) {
+        m_ids.insert(id, figure.id);
         m_rows.push_back(figure.id);
     }
 }
@@ -303,9 +307,22 @@ bool ReadLog::saw(std::string_view name) const
 
 void ReadLog::add(std::string_view name)
 {
-    std::string lowered = lower(name);
-    if (std::find(m_names.begin(), m_names.end(), lowered) == m_names.end()) {
-        m_names.push_back(std::move(lowered));
+    // Compared lower-cased in place: a name is read far more often than it
+    // is new.
+    auto same = [name](const std::string& kept) {
+        if (kept.size() != name.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kept[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (std::none_of(m_names.begin(), m_names.end(), same)) {
+        m_names.push_back(lower(name));
     }
 }
 

@@ -265,10 +265,16 @@ std::shared_ptr<const Table> Book::table(std::string_view role, std::string_view
     if (wanted.size() >= 4 && wanted.compare(wanted.size() - 4, 4, ".csv") == 0) {
         wanted.resize(wanted.size() - 4);
     }
-    const std::vector<std::string> names = tables();
-    for (const auto& name : names) {
-        if (iequals(name, wanted)) {
-            return m_store->load(name);
+    // The book's tables are read off the listing itself (tables() in place):
+    // a solve asks for a table at every role it reads.
+    const auto listing = m_store->listing();
+    auto in_book = [this](const std::string& name) {
+        return std::any_of(prefixes.begin(), prefixes.end(),
+                           [&name](const std::string& prefix) { return name.compare(0, prefix.size(), prefix) == 0; });
+    };
+    for (const Listed& item : *listing) {
+        if (iequals(item.name, wanted) && in_book(item.name)) {
+            return m_store->load(item.name);
         }
     }
     std::vector<std::string> candidates;
@@ -277,9 +283,9 @@ std::shared_ptr<const Table> Book::table(std::string_view role, std::string_view
             continue;
         }
         const std::string candidate = prefix + wanted;
-        for (const auto& name : names) {
-            if (iequals(name, candidate)) {
-                candidates.push_back(name);
+        for (const Listed& item : *listing) {
+            if (iequals(item.name, candidate) && in_book(item.name)) {
+                candidates.push_back(item.name);
                 break;
             }
         }
@@ -287,9 +293,10 @@ std::shared_ptr<const Table> Book::table(std::string_view role, std::string_view
     if (candidates.empty()) {
         // A table the book prints that the folder lacks, beside other files
         // of the ship, is a damaged book.
-        auto has_files = [&names](const std::string& prefix) {
-            return std::any_of(names.begin(), names.end(),
-                               [&prefix](const std::string& name) { return istarts_with(name, prefix); });
+        auto has_files = [&](const std::string& prefix) {
+            return std::any_of(listing->begin(), listing->end(), [&](const Listed& item) {
+                return in_book(item.name) && istarts_with(item.name, prefix);
+            });
         };
         for (const auto& prefix : prefixes) {
             if (istarts_with(wanted, prefix) && detail::printed_table(wanted) && has_files(prefix)) {
@@ -309,6 +316,12 @@ std::shared_ptr<const Table> Book::table(std::string_view role, std::string_view
     if (candidates.size() > 1) {
         throw TableError(title + ": role '" + clip_text(role) + "' exists for " + join(candidates, ", ") +
                          std::string(SAY_WHICH_VESSEL));
+    }
+    std::vector<std::string> names;
+    for (const Listed& item : *listing) {
+        if (in_book(item.name)) {
+            names.push_back(item.name);
+        }
     }
     throw TableNotFoundError(title + " has no table for role '" + clip_text(role) + "'; it offers " +
                              detail::name_list(names));
@@ -385,21 +398,35 @@ void for_each_csv_file(const std::filesystem::path& folder, Take take)
 #endif
 }
 
-// The ".csv" files of the folder (any case), sorted by name.
-std::vector<Listed> list_folder(const std::filesystem::path& folder)
+void refuse_missing_folder(const std::filesystem::path& folder)
 {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         throw TableNotFoundError(std::string(MISSING_DATA_FOLDER) + folder.string());
     }
+}
+
+// The listing of ".csv" files (as the folder gives them), sorted by name.
+std::vector<Listed> listed_from(const std::vector<std::string>& files)
+{
     std::vector<Listed> listed;
-    for_each_csv_file(folder, [&](std::string_view file) {
-        std::string name(file.substr(0, file.size() - 4));
+    listed.reserve(files.size());
+    for (const std::string& file : files) {
+        std::string name = file.substr(0, file.size() - 4);
         std::string normal = detail::normal_table_name(name);
-        listed.push_back({std::move(name), std::string(file), std::move(normal)});
-    });
+        listed.push_back({std::move(name), file, std::move(normal)});
+    }
     std::stable_sort(listed.begin(), listed.end());
     return listed;
+}
+
+// The ".csv" files of the folder (any case), sorted by name.
+std::vector<Listed> list_folder(const std::filesystem::path& folder)
+{
+    refuse_missing_folder(folder);
+    std::vector<std::string> files;
+    for_each_csv_file(folder, [&](std::string_view file) { files.emplace_back(file); });
+    return listed_from(files);
 }
 
 std::vector<std::string> names_of(const std::vector<Listed>& listed)
@@ -419,16 +446,23 @@ const Listed* find_listed(const std::vector<Listed>& listed, std::string_view na
 {
     const std::string wanted = detail::normal_table_name(name);
     const Listed* found = nullptr;
-    std::vector<std::string> files;
+    bool twice = false;
     for (const auto& item : listed) {
         if (item.normal == wanted) {
-            if (!found) {
-                found = &item;
+            twice = found != nullptr;
+            if (twice) {
+                break;
             }
-            files.push_back(clip_text(item.file));
+            found = &item;
         }
     }
-    if (files.size() > 1) {
+    if (twice) {
+        std::vector<std::string> files;
+        for (const auto& item : listed) {
+            if (item.normal == wanted) {
+                files.push_back(clip_text(item.file));
+            }
+        }
         throw TableError("two files are named like " + clip_text(trim(name)) + ": " + join(files, ", ") +
                          "; remove or rename all but one");
     }
@@ -459,12 +493,43 @@ std::shared_ptr<const std::vector<Listed>> TableStore::listing() const
     if (open_listings > 0 && m_listing && m_listing_solve == this_solve) {
         return m_listing;
     }
-    auto listed = std::make_shared<const std::vector<Listed>>(list_folder(m_folder));
+    auto listed = read_listing();
     if (open_listings > 0) {
         m_listing = listed;
         m_listing_solve = this_solve;
     }
     return listed;
+}
+
+std::shared_ptr<const std::vector<Listed>> TableStore::read_listing() const
+{
+    refuse_missing_folder(m_folder);
+    // The folder is read afresh every time; only when it gives the same
+    // files in the same order as the last reading is that reading's listing,
+    // sorted and with its names' normal forms, taken again.
+    bool same = m_last_listing != nullptr;
+    std::size_t matched = 0;
+    std::vector<std::string> files;
+    for_each_csv_file(m_folder, [&](std::string_view file) {
+        if (same) {
+            if (matched < m_files.size() && m_files[matched] == file) {
+                ++matched;
+                return;
+            }
+            same = false;
+            files.assign(m_files.begin(), m_files.begin() + static_cast<std::ptrdiff_t>(matched));
+        }
+        files.emplace_back(file);
+    });
+    if (same && matched == m_files.size()) {
+        return m_last_listing;
+    }
+    if (same) {
+        files.assign(m_files.begin(), m_files.begin() + static_cast<std::ptrdiff_t>(matched));
+    }
+    m_last_listing = std::make_shared<const std::vector<Listed>>(listed_from(files));
+    m_files = std::move(files);
+    return m_last_listing;
 }
 
 std::vector<std::string> TableStore::available() const { return names_of(*listing()); }

@@ -154,6 +154,11 @@ private:
 
     mutable std::map<std::string, std::shared_ptr<const Table>> m_cache;  // listed name -> table
     mutable std::shared_ptr<const std::vector<Listed>> m_listing;
+    /// Reads the folder; the last reading's listing when the folder gives
+    /// the same files in the same order.
+    std::shared_ptr<const std::vector<Listed>> read_listing() const;
+    mutable std::vector<std::string> m_files;  // the ".csv" files as the folder last gave them
+    mutable std::shared_ptr<const std::vector<Listed>> m_last_listing;
     mutable unsigned long m_listing_solve = 0;
 };
 

@@ -478,17 +478,34 @@ std::optional<Row> Table::find_row(std::string_view name, double value, std::opt
 
 std::pair<double, double> Table::printed_range(std::string_view name, std::optional<double> water_rd) const
 {
-    const auto numbers = column_numbers(*this, resolve_column(name), water_rd);
+    // The column's numbers are taken in place, one row at a time: a solve
+    // asks for the range of the column it enters at every lookup.
     std::optional<std::pair<double, double>> range;
-    for (const auto& number : numbers) {
+    auto take = [&range](std::optional<double> number) {
         if (!number) {
-            continue;
+            return;
         }
         if (!range) {
             range = std::pair{*number, *number};
         } else {
             range->first = std::min(range->first, *number);
             range->second = std::max(range->second, *number);
+        }
+    };
+    const std::string resolved = resolve_column(name);
+    const std::size_t index = column_index(resolved);
+    if (index != npos) {
+        for (const auto& row : m_rows) {
+            take(cell_number(row[index]));
+        }
+    } else if (!m_rows.empty()) {
+        take(cell_number(cell(0, resolved, water_rd)));  // raises for a missing density
+        const Derivation& d = *derivation(resolved);
+        for (std::size_t r = 1; r < m_rows.size(); ++r) {
+            const auto base = cell_number(m_rows[r][d.base]);
+            if (base) {
+                take(cell_number(Cell{d.derived->forward(*base, water_rd.value_or(FRESH_WATER_RD))}));
+            }
         }
     }
     if (!range) {

@@ -19,7 +19,8 @@ namespace stability::problems::gz {
 
 /// "P-MAXKG" without the criteria's figure beside the book's (gz_maxkg.cpp).
 Json solve_maxkg_alone(const Json& given, const TableStore* store);
-/// "P-GZ-CRIT" without the book's figure beside the criteria's (gz_solver.cpp).
+/// "P-GZ-CRIT" without the book's figure beside the criteria's (gz_solver.cpp),
+/// its results without the working: the search reads its verdict alone.
 Json solve_gz_crit_alone(const Json& given, const TableStore* store);
 
 /// The book's maximum KG at displacement W in water of `water_rd`, at full

@@ -26,6 +26,7 @@ Json solve_gz_crit_alone(const Json& given, const TableStore* store)
 {
     GZSolver solver(given, store);
     solver.without_book();
+    solver.without_working();
     return solver.run();
 }
 
@@ -112,6 +113,9 @@ Json GZSolver::run()
     // The figures first, then the id and the programme.
     results::put(out, "problem", Json(GZ_CRIT_ID));
     results::put(out, "programme", Json(programme));
+    if (!with_working) {
+        return std::move(out);
+    }
     return finish();
 }
 

@@ -48,6 +48,8 @@ public:
     void refuse_missing_figures() const;
     /// Leaves out the book's maximum KG beside the verdict.
     void without_book() { with_book = false; }
+    /// Hands back the results without closing the working into them.
+    void without_working() { with_working = false; }
 
 private:
     // The frame (gz_solver.cpp).
@@ -136,6 +138,7 @@ private:
     /// of the book's reading, its misprints taken at the erratum's fit.
     std::optional<KNSet> fitted_kn;
     bool with_book = true;
+    bool with_working = true;
 };
 
 }  // namespace stability::problems::gz

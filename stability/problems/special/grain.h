@@ -20,6 +20,7 @@
 #include "stability/tables/table.h"
 #include "stability/working.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +123,29 @@ GrainLimit read_grain_limit(const Table& table, const std::string& prefix, doubl
 /// salt water, the ship named by her book's key.
 bool kn_route_passes(const Ship& ship, double displacement_t, double vcg_m, double moment_tm,
                      const Settings& settings);
+
+/// kn_route_passes at one displacement and virtual VCG for many heeling
+/// moments, as a search asks: her KM, her curve and her angles are read
+/// once, on the first moment asked, and each moment then works only the
+/// arms, the heel, the residual area and the criteria. Every verdict and
+/// every refusal is kn_route_passes' own; where her KN read through
+/// misprinted cells, each moment is worked by kn_route_passes itself.
+class KnRouteTrials {
+public:
+    KnRouteTrials(const Ship& ship, double displacement_t, double vcg_m, const Settings& settings);
+    ~KnRouteTrials();
+    KnRouteTrials(const KnRouteTrials&) = delete;
+    KnRouteTrials& operator=(const KnRouteTrials&) = delete;
+    bool passes(double moment_tm);
+
+private:
+    struct Worked;
+    const Ship& m_ship;
+    double m_displacement_t;
+    double m_vcg_m;
+    const Settings& m_settings;
+    std::unique_ptr<Worked> m_worked;
+};
 
 /// The verdict words on a heel against its limit: the marginal form when the
 /// margin lies within the reading margin, else the short form.

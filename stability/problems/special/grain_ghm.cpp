@@ -119,6 +119,9 @@ private:
     bool kn_vcg_governs = false;
     /// The KN route's verdicts by moment, for the searches.
     std::map<double, bool> kn_verdicts;
+    /// The KN route at her displacement and virtual VCG, worked once for
+    /// every moment the searches try.
+    std::optional<KnRouteTrials> kn_trials;
     /// The highest virtual VCG at which her own KN allow the least moment,
     /// when that is what fails her.
     std::optional<double> kn_max_vcg_m;
@@ -306,7 +309,10 @@ GrainGhmSolver::KnHold GrainGhmSolver::kn_hold(double reading)
         if (known != kn_verdicts.end()) {
             return known->second;
         }
-        const bool ok = kn_route_passes(*ship, *displacement_t, *vcg_m, moment, settings);
+        if (!kn_trials) {
+            kn_trials.emplace(*ship, *displacement_t, *vcg_m, settings);
+        }
+        const bool ok = kn_trials->passes(moment);
         kn_verdicts.emplace(moment, ok);
         return ok;
     };

@@ -63,6 +63,19 @@ public:
     GrainKnSolver(const Json& given, const Settings& unit_settings, const gz::KNSet* fitted = nullptr);
 
     Json run();
+    /// The verdict run() gives ("yes", "no"), its working left open.
+    std::string verdict();
+
+    /// The moment-free part of the work, for KnRouteTrials: the question
+    /// read, her KM, her curve and her angles. False where a trial would not
+    /// be the whole route's verdict: her KN read through misprinted cells
+    /// (the route works them again on the fit), or a figure the results
+    /// would refuse.
+    bool prepare_trials();
+    /// The route's verdict at a heeling moment on the prepared condition:
+    /// the arms, the heel, the residual area and the criteria worked afresh.
+    /// Nothing where the results would refuse a figure.
+    std::optional<bool> trial(double moment_tm);
 
 private:
     /// Every stage and the results, without the erratum flag and the working.
@@ -144,6 +157,13 @@ Json GrainKnSolver::run()
     return finish();
 }
 
+std::string GrainKnSolver::verdict()
+{
+    work();
+    flag_erratum();
+    return out.value("complies", "");
+}
+
 void GrainKnSolver::work()
 {
     read();
@@ -214,6 +234,63 @@ void GrainKnSolver::read_loading()
     if (*displacement_t <= 0.0) {
         throw ValueError("P-GRAIN-KN needs a displacement above zero");
     }
+}
+
+bool GrainKnSolver::prepare_trials()
+{
+    read();
+    read_loading();
+    stage_km();
+    stage_gz();
+    read_angles();
+    auto finite = [](std::optional<double> value) { return !value || std::isfinite(*value); };
+    if (!finite(displacement_t) || !finite(kg_m) || !finite(km_m) || !finite(gm_m) || !finite(draught_m) ||
+        !finite(flooding_deg) || !finite(deck_edge_deg)) {
+        return false;
+    }
+    for (const auto& [angle, value] : gz_points) {
+        if (!std::isfinite(angle) || !std::isfinite(value)) {
+            return false;
+        }
+    }
+    for (const auto& [key, value] : other_chain_gz_m) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    return !(book_kn && gz::kn_on_fit(*book_kn));
+}
+
+std::optional<bool> GrainKnSolver::trial(double moment_tm)
+{
+    const std::size_t kept = working.stages().size();
+    vhm_m4 = moment_tm;
+    righting_curve.reset();
+    heel_deg.reset();
+    graph_readings.clear();
+    max_difference_deg.reset();
+    limit_deg = 40.0;
+    limit_words = "40 degrees";
+    residual_area_mrad.reset();
+    heel_limit_deg = 0.0;
+    gm_ok.reset();
+    area_ok.reset();
+    heel_ok = false;
+    complies_all = false;
+    stage_arms();
+    stage_heel();
+    find_limit();
+    stage_area();
+    stage_criteria();
+    while (working.stages().size() > kept) {
+        working.stages().pop_back();
+    }
+    auto finite = [](std::optional<double> value) { return !value || std::isfinite(*value); };
+    if (!std::isfinite(lambda_0_m) || !std::isfinite(lambda_40_m) || !finite(heel_deg) ||
+        !finite(max_difference_deg) || !std::isfinite(limit_deg) || !finite(residual_area_mrad)) {
+        return std::nullopt;
+    }
+    return complies_all;
 }
 
 // The loaded condition from the book, where the question leaves it out.
@@ -654,7 +731,48 @@ bool kn_route_passes(const Ship& ship, double displacement_t, double vcg_m, doub
     const Json condition = {{"ship", ship.key()},       {"displacement_t", displacement_t},
                             {"kg_m", vcg_m},            {"total_vhm_m4", moment_tm},
                             {"sf_m3_per_t", 1.0}};
-    return GrainKnSolver(condition, settings).run().value("complies", "") == "yes";
+    // Only the verdict is read: the working is not closed into the results.
+    return GrainKnSolver(condition, settings).verdict() == "yes";
+}
+
+struct KnRouteTrials::Worked {
+    Json condition;
+    GrainKnSolver solver;
+    bool trials = false;
+    Worked(Json condition_, const Settings& settings) : condition(std::move(condition_)), solver(condition, settings) {}
+};
+
+KnRouteTrials::KnRouteTrials(const Ship& ship, double displacement_t, double vcg_m, const Settings& settings)
+    : m_ship(ship), m_displacement_t(displacement_t), m_vcg_m(vcg_m), m_settings(settings)
+{
+}
+
+KnRouteTrials::~KnRouteTrials() = default;
+
+bool KnRouteTrials::passes(double moment_tm)
+{
+    // A moment below nothing (or none at all) is refused, or passed through
+    // to the results, by the route itself.
+    if (!(moment_tm >= 0.0) || !std::isfinite(moment_tm)) {
+        return kn_route_passes(m_ship, m_displacement_t, m_vcg_m, moment_tm, m_settings);
+    }
+    const given::UnloggedReads unlogged;
+    if (!m_worked) {
+        auto worked = std::make_unique<Worked>(Json{{"ship", m_ship.key()},
+                                                    {"displacement_t", m_displacement_t},
+                                                    {"kg_m", m_vcg_m},
+                                                    {"total_vhm_m4", moment_tm},
+                                                    {"sf_m3_per_t", 1.0}},
+                                               m_settings);
+        worked->trials = worked->solver.prepare_trials();
+        m_worked = std::move(worked);
+    }
+    if (m_worked->trials) {
+        if (const std::optional<bool> verdict = m_worked->solver.trial(moment_tm)) {
+            return *verdict;
+        }
+    }
+    return kn_route_passes(m_ship, m_displacement_t, m_vcg_m, moment_tm, m_settings);
 }
 
 }  // namespace stability::problems::special
