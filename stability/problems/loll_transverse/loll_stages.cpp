@@ -234,11 +234,11 @@ constexpr given::Need KG_NEEDS[] = {{{&figures::loll_kg, &figures::loll_kg_fluid
                                       &figures::loll_gm_solid, &figures::loll_observed_loll}}};
 // A box is worked from her dimensions: her length, her breadth and the
 // draught she floats at (or the displacement that gives it).
-constexpr given::Need BOX_NEEDS[] = {{{&figures::loll_box_length}},
-                                     {{&figures::loll_breadth}},
-                                     {{&figures::loll_draught, &figures::loll_displacement}, "draught_m"}};
+constexpr given::Need LOLL_BOX_NEEDS[] = {{{&figures::loll_box_length}},
+                                          {{&figures::loll_breadth}},
+                                          {{&figures::loll_draught, &figures::loll_displacement}, "draught_m"}};
 // A condition to enter her book at.
-constexpr given::Need CONDITION_NEEDS[] = {
+constexpr given::Need BOOK_CONDITION_NEEDS[] = {
     {{&figures::loll_displacement, &figures::loll_draught, &figures::loll_draught_fwd}}};
 // The free surface whose effect is asked, however stated.
 constexpr given::Need FREE_SURFACE_NEEDS[] = {
@@ -297,7 +297,7 @@ void LollSolver::require_condition()
                             g.contains("box_breadth_m") || g.contains("box_depth_m");
     const bool box_route = box_stated && named.kind != NamedShip::Kind::book;
     if (box_route) {
-        given::require(g, {"a box-shaped vessel", BOX_NEEDS});
+        given::require(g, {"a box-shaped vessel", LOLL_BOX_NEEDS});
     }
     given::require(g, kg_route);
     if (question.km_constant && !given::meets(g, given::Need{{&figures::loll_km}}) &&
@@ -335,7 +335,7 @@ void LollSolver::require_hull()
             given::require(g, {"the free surface effect", FREE_SURFACE_NEEDS});
         }
         if (!box_route) {
-            given::require(g, {"the free surface effect", CONDITION_NEEDS});
+            given::require(g, {"the free surface effect", BOOK_CONDITION_NEEDS});
         }
     }
     if (problem_id == WALLSIDED_ID) {
@@ -357,12 +357,12 @@ void LollSolver::require_hull()
     if (hull->kind == "book" || hull->kind == "book_held") {
         // Her book is entered at the condition the question states; with
         // none, only her own figures can serve.
-        if (given::meets(g, CONDITION_NEEDS[0])) {
-            given::require(g, {route_words(), CONDITION_NEEDS});
+        if (given::meets(g, BOOK_CONDITION_NEEDS[0])) {
+            given::require(g, {route_words(), BOOK_CONDITION_NEEDS});
             return;
         }
         if (!km) {
-            given::refuse_missing(CONDITION_NEEDS[0], {route_words(), CONDITION_NEEDS}, {}, std::nullopt,
+            given::refuse_missing(BOOK_CONDITION_NEEDS[0], {route_words(), BOOK_CONDITION_NEEDS}, {}, std::nullopt,
                                   "her KM (km_m) to work from");
         }
     } else if (hull->kind != "given") {
