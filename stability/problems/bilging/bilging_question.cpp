@@ -334,6 +334,25 @@ Question::Question(std::string problem_id, const Json& question_map)
     if (auto note = unknown_ship_note(given_map)) {
         notes.push_back(*note);
     }
+    // A box figure the question leaves out but the book it names prints in
+    // her principal dimensions is taken from there, and said so.
+    if (!length_m || !breadth_m || !depth_m) {
+        const given::ShipExtent book = book_extent(given_map);
+        auto take = [&](std::optional<double>& figure, const std::optional<double>& printed, const char* name,
+                        const char* what) {
+            if (!figure && printed) {
+                figure = printed;
+                notes.push_back(std::string(name) + " is not stated; " + book.book + "'s " + what + " of " +
+                                gen(*printed) + " m, as her book's principal dimensions print it, is taken for "
+                                "the box's.");
+            }
+        };
+        if (!book.book.empty()) {
+            take(length_m, book.lbp_m, "length_m", "length between perpendiculars");
+            take(breadth_m, book.breadth_m, "breadth_m", "moulded breadth");
+            take(depth_m, book.depth_m, "depth_m", "moulded depth");
+        }
+    }
 
     // A heel is signed by its side (to port negative); a box bilged on its
     // centreline rights alike to either side, so its size is worked.

@@ -13,8 +13,8 @@
 //
 // Files: bilging_stages_mid.cpp (dispatch, the common stages, the midship
 // case and the righting moment), bilging_stages_ends.cpp (end and side
-// compartments), bilging_results.cpp (the tank, the lettered cases and the
-// results mapping).
+// compartments), bilging_results.cpp (the lost volume alone, the tank, the
+// lettered cases and the results mapping).
 
 #include "stability/json.h"
 #include "stability/solver_base.h"

@@ -1,5 +1,5 @@
 // Bilging: the dispatch, the stages every route shares (the question, the
-// permeability, the lost volume, the balance of volumes, KB by moments, the
+// permeability, the balance of volumes, KB by moments, the
 // intact metacentre), the midship case and the righting moment.
 
 #include "stability/problems/bilging/bilging_solver.h"
@@ -347,40 +347,6 @@ void BilgingSolver::permeability_lines(Stage& s, const Permeability& p)
         }
     }
     s.result("permeability", p.mu);
-}
-
-// ---------------------------------------------------------------------------
-// Lost volume only (the box not fully described)
-
-void BilgingSolver::stage_lost()
-{
-    Stage& s = open("lost", "Volume of lost buoyancy",
-                    "lost volume = mu x l x b x (depth of the space below the waterline)");
-    const Compartment& c = *question.bilged;
-    if (!question.length_m) {
-        s.note("The ship's length (length_m) is not stated, so the sinkage cannot be found; only the volume of lost "
-               "buoyancy is worked.");
-    }
-    if (!question.breadth_m) {
-        s.note("The box's breadth (breadth_m) is not stated, so the sinkage cannot be found; only the volume of lost "
-               "buoyancy is worked.");
-    }
-    const double b = c.breadth(question.breadth_m.value_or(0.0));
-    const double top = c.top_m ? std::min(*question.draught_m, *c.top_m) : *question.draught_m;
-    const double lost = top < c.floor_m ? 0.0 : c.mu() * c.length_m * b * (top - c.floor_m);
-    const int mu_decimals = factor_decimals(c.length_m * b * (top - c.floor_m), 2);
-    const PrintedLine lost_terms = printed_line(
-        [&](const Shown& p) {
-            return top < c.floor_m ? 0.0 : p(c.mu(), mu_decimals) * c.length_m * b * (p(top, 3) - c.floor_m);
-        },
-        lost, 2);
-    s.line("Lost volume",
-           lost_terms.operands.text(c.mu(), mu_decimals) + " x " + gen(c.length_m) + " x " + gen(b) + " x (" +
-               lost_terms.operands.text(top, 3) + " - " + gen(c.floor_m) + ")",
-           lost_terms.result + " m3");
-    results::put(out, "lost_volume_m3", lost);
-    results::put(out, "lost_buoyancy_t", lost * water_rd);
-    programme = "lost volume only";
 }
 
 // ---------------------------------------------------------------------------

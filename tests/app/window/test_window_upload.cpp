@@ -182,7 +182,8 @@ TEST_F(WindowUploadTest, AGivenTheEngineCannotWorkIsReportedByTheWindow)
 
 TEST_F(WindowUploadTest, AQuestionWithNothingItsTypeCanWorkIsNotShownAsWorked)
 {
-    // Each solves without an error, skipping every step after the reading.
+    // Each is not worked: the list solves skipping every step after the
+    // reading, the bilging is refused for want of a space to bilge.
     const struct {
         const char* file;
         QStringList lines;
@@ -219,8 +220,16 @@ TEST_F(WindowUploadTest, AQuestionWithNothingItsTypeCanWorkIsNotShownAsWorked)
         window->work_uploaded(read, c.guess, c.lines, c.file);
         ASSERT_EQ(messages.size(), 1u) << c.file;
         EXPECT_EQ(messages[0].title, "Work this problem");
-        EXPECT_EQ(messages[0].text, "Nothing in the review form is a figure this type can work from: every step would "
-                                    "be \"Not needed here\".");
+        if (QString(c.guess) == "P-BILGE-MID") {
+            // A bilging with no space to bilge is refused naming the space.
+            EXPECT_TRUE(messages[0].text.startsWith("The figures read off that file could not be worked as "
+                                                    "P-BILGE-MID."))
+                << messages[0].text.toStdString();
+            EXPECT_TRUE(messages[0].text.contains("compartment is not stated")) << messages[0].text.toStdString();
+        } else {
+            EXPECT_EQ(messages[0].text, "Nothing in the review form is a figure this type can work from: every step "
+                                        "would be \"Not needed here\".");
+        }
         EXPECT_EQ(window->current, 2) << c.file;
         EXPECT_EQ(window->windowTitle(), title) << c.file;
         EXPECT_FALSE(window->uploaded_question.has_value()) << c.file;

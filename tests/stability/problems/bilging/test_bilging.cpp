@@ -835,3 +835,28 @@ TEST(Bilging, ACaseShortOfAFigureAnotherStatesSaysSo)
     // 1600 - 192 = 1408 m2: 0.545 m, to 4.545 m, still under the flat, so the waterplane stays holed.
     EXPECT_NEAR(r["sinkage_b_m"].get<double>(), 768.0 / (1600.0 - 192.0), 1e-12);
 }
+
+TEST(Bilging, ABoxFigureLeftOutIsTakenFromTheBookTheQuestionNames)
+{
+    // Ship A's book prints LBP 137.5 m, breadth 20.45 m and depth 11.8 m:
+    // her length and depth are taken for the box's, and each is said so;
+    // the breadth the question states is kept.
+    Json given = midship();
+    given.erase("length_m");
+    given["ship"] = "Ship A";
+    const Json r = solve("P-BILGE-MID", given);
+    EXPECT_DOUBLE_EQ(r["length_m"].get<double>(), 137.5);
+    EXPECT_DOUBLE_EQ(r["breadth_m"].get<double>(), 20.0);
+    EXPECT_DOUBLE_EQ(r["depth_m"].get<double>(), 11.8);
+    const Json& read = stage_ref(r, "read");
+    EXPECT_TRUE(has_note(read, "length_m is not stated; Ship A's length between perpendiculars of 137.5 m, as her "
+                               "book's principal dimensions print it, is taken for the box's."));
+    EXPECT_TRUE(has_note(read, "depth_m is not stated; Ship A's moulded depth of 11.8 m"));
+    EXPECT_FALSE(has_note(read, "breadth_m is not stated"));
+    // V = 137.5 x 20 x 6 = 16 500 m3; the space 20 x 20 x 6 = 2 400 m3 over the
+    // intact 2 750 - 400 = 2 350 m2: sinkage 1.0213 m.
+    EXPECT_NEAR(r["sinkage_m"].get<double>(), 2400.0 / 2350.0, 1e-9);
+    // Named by no book, she is only the box the question states.
+    given["ship"] = "Ship Q";
+    EXPECT_EQ(solve("P-BILGE-MID", given)["programme"], "lost volume only");
+}
