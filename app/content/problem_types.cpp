@@ -103,7 +103,7 @@ const std::vector<ProblemType>& PROBLEM_TYPES()
          .section_at = 1,
          .hints = {{"angle\\s+of\\s+list"}, {"list", true}, {"heel"}, {"free\\s+surface"}},
          .hint_at = 2,
-         .needs = {"displacement_t", "kg_m", "weights.w_t", "weights.kg_m", "operations.kg_m"}},
+         .needs = {"displacement_t", "kg_m", "weights.w_t", "weights.kg_m"}},
         {.id = "P-FSE",
          .title = "Free surface effect on its own",
          .family = "List and the transverse problems",

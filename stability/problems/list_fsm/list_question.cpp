@@ -269,9 +269,10 @@ void require_condition_impl(const Json& g, Question& q)
     const bool kg_given = q.kg_m || q.gm_m || q.gm_solid_given_m;
     const bool floating = q.displacement_t || q.displacement_after_loss_t || (q.draught_fwd_m && q.draught_aft_m) ||
                           q.draught_even_m;
-    const bool worked_on_her = kg_given || !q.items.empty() || !q.then_items.empty() || q.shift || q.derrick() ||
+    const bool worked_on_her = !q.items.empty() || !q.then_items.empty() || q.shift || q.derrick() ||
                                q.flooded || q.deep_tank || q.transfer || q.list_initial_deg.value_or(0.0) != 0.0 ||
-                               q.listing_moment_given_tm || !q.compare_tanks.empty();
+                               q.listing_moment_given_tm || !q.compare_tanks.empty() ||
+                               (kg_given && (q.tank || q.max_list_deg || q.grab_weight_t));
     if (worked_on_her && !q.displacement_after_loss_t) {
         given::found(floating, g, CONDITION_NEEDS[0], CONDITION);
     }

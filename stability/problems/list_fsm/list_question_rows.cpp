@@ -95,10 +95,15 @@ struct RowPlace {
     std::string text() const { return index ? group + "[" + std::to_string(*index + 1) + "]" : group; }
 };
 
-void require_row_kg(const Json& d, double w, const RowContext& ctx, const RowPlace& place)
+void require_row_kg(const Json& d, double w, const RowContext& ctx, const RowPlace& place, bool recorded = true)
 {
-    if (ctx.kg_stated && w != 0.0) {
+    if (!ctx.kg_stated || w == 0.0) {
+        return;
+    }
+    if (recorded) {
         given::require(d, ROW_KG, place.group, place.index);
+    } else if (!given::meets(d, ROW_KG_NEEDS[0])) {
+        given::refuse_missing(ROW_KG_NEEDS[0], ROW_KG, place.group, place.index);
     }
 }
 
@@ -254,7 +259,7 @@ Item tank_item(const Json& d, const RowContext& ctx, const RowPlace& place)
     }
     item.w_t = *w;
     item.kg_m = of_row(row, [&] { return num(d, figures::list_item_kg); });
-    require_row_kg(d, item.w_t, ctx, place);
+    require_row_kg(d, item.w_t, ctx, place, false);
     item.tcg_m = row_lever(d, ctx, place, item.side_assumed, row);
     item.inertia_m4 = of_row(row, [&] { return stated_inertia(d, false); });
     item.liquid_rd = rd;

@@ -304,7 +304,7 @@ TEST_F(ExamplePapers, TheExamplesWrittenWithATableAListAndATieAreWorkedAsSetOrNo
         from_list.load(dir.filePath(QStringLiteral("list") + extension));
         ASSERT_EQ(from_list.state(), "review");
         EXPECT_EQ(from_list.working_type().value_or(""), "P-LIST-FSM");
-        EXPECT_TRUE(from_list.shortfall().contains("it needs each weight's Kg and each weight's TCG"))
+        EXPECT_TRUE(from_list.shortfall().contains("it needs each weight's Kg"))
             << from_list.shortfall().toStdString();
         EXPECT_FALSE(from_list.work_button->isEnabled());
 

@@ -80,7 +80,7 @@ QString shortfall_shown(const UploadView& dialog)
 }
 
 const QString LIST_SHORTFALL = QStringLiteral(
-    "Worked as P-LIST-FSM (%1) it needs each weight's Kg and each weight's TCG, which this form has no "
+    "Worked as P-LIST-FSM (%1) it needs each weight's Kg, which this form has no "
     "boxes for, so it is not worked from here: choose P-LIST-FSM in Load a problem and enter the question there.");
 
 class UploadPapers : public ::testing::Test {
