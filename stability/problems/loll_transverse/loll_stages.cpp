@@ -107,9 +107,8 @@ constexpr given::Route MOMENT_CONDITION = {"the listing moment at a stated list"
 constexpr given::Route MOMENT_BY_GGH = {"the listing moment from GG_H", DISPLACEMENT_NEED};
 
 // The ballast moved across to bring a list within a limit.
-constexpr given::Need TRANSFER_NEEDS[] = {
-    {{&figures::loll_listing_moment}},
-    {{&figures::loll_transfer_distance, &figures::loll_tank_centroid}}};
+constexpr given::Need TRANSFER_NEEDS[] = {{{&figures::loll_listing_moment}},
+                                          {{&figures::loll_transfer_distance, &figures::loll_tank_centroid}}};
 constexpr given::Route TRANSFER = {"the ballast transfer", TRANSFER_NEEDS};
 constexpr given::Route TRANSFER_CONDITION = {"the ballast transfer", CONDITION_NEEDS};
 
