@@ -122,8 +122,8 @@ void LollSolver::solve_limit()
     given::require_in_any({&question.stated, &question.lift}, STOW);
     // The stow's distance off the centreline counts where a lift is stowed
     // while the one the answer turns on is on the hook.
-    const bool stow_counts = !question.discharging || (question.lift_count > 1 && !(question.outboard_first &&
-                                                                                   !question.lift_sides));
+    const bool stow_counts = !question.discharging ||
+                             (question.lift_count > 1 && !(question.outboard_first && !question.lift_sides));
     if (stow_counts && !question.stow_tcg_m) {
         s.note("The stow's distance off the centreline (stow_tcg_m) is not stated: the weight is taken to stow on "
                "the centreline, 0 m assumed.");

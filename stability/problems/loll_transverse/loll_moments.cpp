@@ -246,7 +246,8 @@ void LollSolver::free_surface_assumptions(Stage& s) const
                    "assumed.");
         }
     }
-    const bool weights_fsm = std::any_of(items.begin(), items.end(), [](const Item& item) { return item.fsm_tm != 0.0; });
+    const bool weights_fsm = std::any_of(items.begin(), items.end(),
+                                         [](const Item& item) { return item.fsm_tm != 0.0; });
     if (!question.tank && !question.fsm_stated_tm && !question.fsc_stated_m && !weights_fsm && fsm_tm == 0.0) {
         s.note("No free surface (fsm_tm, fsc_m or a slack tank) is stated: her KG is taken as the fluid KG, no "
                "free surface assumed.");

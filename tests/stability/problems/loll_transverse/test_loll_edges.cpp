@@ -351,7 +351,8 @@ TEST_F(LollEdges, AZeroHeelHasNoSide)
     const Json db = solve(
         "P-LIST-DISTRIB",
         box(100, 20, 10, 6.0,
-            {{"kg_m", 7.0}, {"transfer", {{"weight_t", 100.0}, {"tcg_m", 0.0}, {"to_side", "port"}}}}));
+            {{"kg_m", 7.0},
+             {"transfer", {{"weight_t", 100.0}, {"tcg_m", 0.0}, {"tank_depth_m", 1.2}, {"to_side", "port"}}}}));
     EXPECT_TRUE(has_line(stage_copy(db, "dbtransfer"), "Heel = arctan(moment / (W x GM))", "0.00 degrees"));
     EXPECT_FALSE(db.contains("list_side"));
 }

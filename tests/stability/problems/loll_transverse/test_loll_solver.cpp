@@ -54,12 +54,12 @@ protected:
 
 TEST_F(LollSolver, RoutingTakesTheFirstRuleThatApplies)
 {
-    const Json parcels = {{"parcels_t", {100, 200}},
-                          {"locations",
-                           {{{"tcg_m", 5}, {"side", "port"}, {"kg_m", 4}}, {{"tcg_m", 5}, {"side", "port"}, {"kg_m", 4}}}},
-                          {"list_deg", 3}};
-    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50},  {"quay_tcg_m", 15},
-                       {"max_list_deg", 5},       {"stow_kg_m", 4},  {"operation", "load"}};
+    const Json parcels = {
+        {"parcels_t", {100, 200}},
+        {"locations", {{{"tcg_m", 5}, {"side", "port"}, {"kg_m", 4}}, {{"tcg_m", 5}, {"side", "port"}, {"kg_m", 4}}}},
+        {"list_deg", 3}};
+    const Json lift = {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15},
+                       {"max_list_deg", 5},       {"stow_kg_m", 4}, {"operation", "load"}};
     Json transfer = lift;
     transfer["present_listing_moment_tm"] = 600;
     transfer["transfer_distance_m"] = 12;
@@ -73,19 +73,26 @@ TEST_F(LollSolver, RoutingTakesTheFirstRuleThatApplies)
         {"P-LIST-MOMENT", parcels, "listing moment", "moment"},
         {"P-LIST-TRANSFER", transfer, "ballast transfer", "transfer"},
         {"P-LIST-DERRICK", parcels, "assign the parcels", "assign"},
-        {"P-LIST-UPRIGHT", {{"total_cargo_t", 1000}, {"offset_m", 5}, {"list_deg", 2}}, "load to finish upright",
+        {"P-LIST-UPRIGHT",
+         {{"total_cargo_t", 1000}, {"offset_m", 5}, {"list_deg", 2}},
+         "load to finish upright",
          "split"},
         {"P-LIST-MAXGM", lift, "the GM a permitted list demands", "critical"},
         {"P-MAXLIST", lift, "the GM a permitted list demands", "critical"},
         {"P-LIST-LIMIT", lift, "the GM a permitted list demands", "critical"},
         {"P-LIST-DERRICK", lift, "the list during the lift", "lift"},
-        {"P-LIST-MAXGM", {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"operation", "load"}},
-         "the list during the lift", "lift"},
+        {"P-LIST-MAXGM",
+         {{"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"operation", "load"}},
+         "the list during the lift",
+         "lift"},
         {"P-LIST-MAXGM",
          {{"derrick_head_kg_m", 20}, {"weight_t", 10}, {"quay_tcg_m", 15}, {"max_list_deg", 5}, {"n_cranes", 2}},
-         "the list during the lift", "lift"},
-        {"P-LIST-DISTRIB", {{"transfer", {{"weight_t", 50}, {"tcg_m", 4}, {"tank_depth_m", 1.2}}}},
-         "double bottom transfer", "dbtransfer"},
+         "the list during the lift",
+         "lift"},
+        {"P-LIST-DISTRIB",
+         {{"transfer", {{"weight_t", 50}, {"tcg_m", 4}, {"tank_depth_m", 1.2}}}},
+         "double bottom transfer",
+         "dbtransfer"},
         {"P-FSE", {{"fsm_tm", 500}}, "loll", "answer"},
         {"P-LIST-MAXGM", Json::object(), "loll", "answer"},
     };
@@ -495,7 +502,8 @@ TEST_F(LollSolver, ListFromOffCentreWeights)
     // An initial list to port adds its moment at the initial GM.
     // (A weight on the centreline at her own KG changes neither.)
     const Json prelist = solve("P-LIST-DISTRIB",
-                               given_ship({{"initial_list_deg", 2}, {"list_side", "port"},
+                               given_ship({{"initial_list_deg", 2},
+                                           {"list_side", "port"},
                                            {"weights", {{{"w_t", 50}, {"kg_m", 7.0}, {"tcg_m", 0}}}}}));
     EXPECT_NEAR(prelist["listing_moment_tm"].get<double>(), 10000.0 * 1.0 * std::tan(2 * M_PI / 180.0), 1e-9);
     EXPECT_EQ(prelist["list_side"], "port");
@@ -654,21 +662,31 @@ TEST_F(LollSolver, ParcelsHeaviestToTheLowestKgOnATie)
 
 TEST_F(LollSolver, EachListRouteRefusesAFigureItCannotDoWithoutByItsName)
 {
-    const Json lift = {{"ship", "A"},        {"displacement_t", 14101}, {"derrick_head_kg_m", 22}, {"weight_t", 75},
-                       {"quay_tcg_m", 16},   {"stow_kg_m", 4},          {"operation", "discharge"},
-                       {"max_list_deg", 4}};
-    const Json grabs = given_ship({{"n_cranes", 3}, {"grab_weight_t", 12}, {"crane_head_kg_m", 23},
-                                   {"pile_distance_from_centreline_m", 14}, {"max_list_deg", 4}});
-    const Json parcels = {{"ship", "A"},
-                          {"displacement_t", 14101},
-                          {"kg_m", 7.6},
-                          {"initial_list_deg", 3},
-                          {"list_side", "starboard"},
-                          {"parcels_t", {150, 100}},
-                          {"locations", {{{"tcg_m", 6}, {"side", "port"}, {"kg_m", 8.5}}, {{"tcg_m", 0}, {"kg_m", 10.5}}}}};
-    const Json split = {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"initial_list_deg", 2.5},
-                        {"list_side", "starboard"}, {"total_cargo_t", 600}, {"offset_m", 6}};
-    const Json transfer = {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.2},
+    const Json lift = {{"ship", "A"},      {"displacement_t", 14101}, {"derrick_head_kg_m", 22},  {"weight_t", 75},
+                       {"quay_tcg_m", 16}, {"stow_kg_m", 4},          {"operation", "discharge"}, {"max_list_deg", 4}};
+    const Json grabs = given_ship({{"n_cranes", 3},
+                                   {"grab_weight_t", 12},
+                                   {"crane_head_kg_m", 23},
+                                   {"pile_distance_from_centreline_m", 14},
+                                   {"max_list_deg", 4}});
+    const Json parcels = {
+        {"ship", "A"},
+        {"displacement_t", 14101},
+        {"kg_m", 7.6},
+        {"initial_list_deg", 3},
+        {"list_side", "starboard"},
+        {"parcels_t", {150, 100}},
+        {"locations", {{{"tcg_m", 6}, {"side", "port"}, {"kg_m", 8.5}}, {{"tcg_m", 0}, {"kg_m", 10.5}}}}};
+    const Json split = {{"ship", "A"},
+                        {"displacement_t", 14101},
+                        {"kg_m", 7.6},
+                        {"initial_list_deg", 2.5},
+                        {"list_side", "starboard"},
+                        {"total_cargo_t", 600},
+                        {"offset_m", 6}};
+    const Json transfer = {{"ship", "A"},
+                           {"displacement_t", 14101},
+                           {"kg_m", 7.2},
                            {"transfer", {{"volume_m3", 210.3}, {"tank_depth_m", 1.46}, {"tcg_m", 6.56}}}};
     auto without = [](Json g, const std::string& name) {
         const auto dot = name.find('.');
@@ -706,27 +724,51 @@ TEST_F(LollSolver, EachListRouteRefusesAFigureItCannotDoWithoutByItsName)
         {"P-LIST-DISTRIB", transfer, "transfer.tank_depth_m", "transfer.tank_depth_m is not stated"},
         {"P-LIST-DISTRIB", transfer, "transfer.tcg_m", "transfer.tcg_m is not stated"},
         {"P-LIST-DISTRIB", transfer, "transfer", "weights is not stated (nor load, transfer, parcels_t)"},
-        {"P-LIST-MOMENT", {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"list_deg", 3}},
-         "displacement_t", "displacement_t is not stated"},
+        {"P-LIST-MOMENT",
+         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"list_deg", 3}},
+         "displacement_t",
+         "displacement_t is not stated"},
         {"P-LIST-MOMENT", {{"ship", "A"}, {"displacement_t", 14101}, {"gg_h_m", 0.08}}, "gg_h_m", "gg_h_m"},
         {"P-LIST-TRANSFER",
-         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"present_listing_moment_tm", 900},
+         {{"ship", "A"},
+          {"displacement_t", 14101},
+          {"kg_m", 7.6},
+          {"present_listing_moment_tm", 900},
           {"tank_centroid_from_cl_m", 6.56}},
-         "present_listing_moment_tm", "present_listing_moment_tm is not stated"},
+         "present_listing_moment_tm",
+         "present_listing_moment_tm is not stated"},
         // A box with no book named is worked by her own dimensions alone.
         {"P-LIST-MOMENT",
-         {{"box_length_m", 100}, {"box_breadth_m", 18}, {"box_depth_m", 10}, {"draught_m", 6}, {"kg_m", 6.5},
+         {{"box_length_m", 100},
+          {"box_breadth_m", 18},
+          {"box_depth_m", 10},
+          {"draught_m", 6},
+          {"kg_m", 6.5},
           {"list_deg", 2}},
-         "box_length_m", "box_length_m is not stated, and a box-shaped vessel"},
+         "box_length_m",
+         "box_length_m is not stated, and a box-shaped vessel"},
         {"P-LIST-MOMENT",
-         {{"box_length_m", 100}, {"box_breadth_m", 18}, {"box_depth_m", 10}, {"draught_m", 6}, {"kg_m", 6.5},
+         {{"box_length_m", 100},
+          {"box_breadth_m", 18},
+          {"box_depth_m", 10},
+          {"draught_m", 6},
+          {"kg_m", 6.5},
           {"list_deg", 2}},
-         "box_depth_m", "box_depth_m is not stated"},
+         "box_depth_m",
+         "box_depth_m is not stated"},
         // A ballast distance for a permitted list that is not stated.
         {"P-LIST-DERRICK",
-         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"derrick_head_kg_m", 22}, {"weight_t", 80},
-          {"quay_tcg_m", 16}, {"operation", "discharge"}, {"max_list_deg", 3}, {"transfer_distance_m", 12}},
-         "max_list_deg", "max_list_deg is not stated, and the ballast to transfer"},
+         {{"ship", "A"},
+          {"displacement_t", 14101},
+          {"kg_m", 7.6},
+          {"derrick_head_kg_m", 22},
+          {"weight_t", 80},
+          {"quay_tcg_m", 16},
+          {"operation", "discharge"},
+          {"max_list_deg", 3},
+          {"transfer_distance_m", 12}},
+         "max_list_deg",
+         "max_list_deg is not stated, and the ballast to transfer"},
     };
     for (const Case& c : cases) {
         ASSERT_NO_THROW(solve(c.id, c.given)) << c.id << " " << c.given.dump();
@@ -743,10 +785,16 @@ TEST_F(LollSolver, EachListRouteRefusesAFigureItCannotDoWithoutByItsName)
 TEST_F(LollSolver, AFigureLeftOutThatTheRouteDefaultsIsSaid)
 {
     // Each figure left out, the note that says what was taken for it.
-    const Json load = {{"ship", "A"}, {"displacement_t", 12267}, {"derrick_head_kg_m", 20}, {"weight_t", 55},
-                       {"quay_tcg_m", 14}, {"stow_kg_m", 5}, {"operation", "load"}, {"max_list_deg", 5}};
-    const Json lift = {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"derrick_head_kg_m", 22},
-                       {"weight_t", 80}, {"quay_tcg_m", 16}, {"operation", "discharge"}, {"quay_side", "starboard"}};
+    const Json load = {{"ship", "A"},      {"displacement_t", 12267}, {"derrick_head_kg_m", 20}, {"weight_t", 55},
+                       {"quay_tcg_m", 14}, {"stow_kg_m", 5},          {"operation", "load"},     {"max_list_deg", 5}};
+    const Json lift = {{"ship", "A"},
+                       {"displacement_t", 14101},
+                       {"kg_m", 7.6},
+                       {"derrick_head_kg_m", 22},
+                       {"weight_t", 80},
+                       {"quay_tcg_m", 16},
+                       {"operation", "discharge"},
+                       {"quay_side", "starboard"}};
     struct Case {
         const char* id;
         Json given;
@@ -760,50 +808,85 @@ TEST_F(LollSolver, AFigureLeftOutThatTheRouteDefaultsIsSaid)
         {"P-LIST-DERRICK", lift, "lift", "No initial list (initial_list_deg) is stated"},
         {"P-LIST-DERRICK", lift, "lift", "Her breadth (breadth_m) is not stated, so the heeled draught is not worked."},
         {"P-LIST-TRANSFER",
-         {{"ship", "A"}, {"displacement_t", 12267}, {"kg_m", 7.5}, {"present_listing_moment_tm", 1200},
+         {{"ship", "A"},
+          {"displacement_t", 12267},
+          {"kg_m", 7.5},
+          {"present_listing_moment_tm", 1200},
           {"transfer_distance_m", 12}},
-         "transfer", "No permitted list (max_list_deg) is stated: she is to be brought upright"},
+         "transfer",
+         "No permitted list (max_list_deg) is stated: she is to be brought upright"},
         {"P-LIST-MOMENT",
-         {{"ship", "A"}, {"displacement_t", 12267}, {"kg_m", 7.5}, {"list_deg", 2},
+         {{"ship", "A"},
+          {"displacement_t", 12267},
+          {"kg_m", 7.5},
+          {"list_deg", 2},
           {"tank", {{"length_m", 18}, {"breadth_m", 14}}}},
-         "moment", "The slack tank's liquid RD (tank.liquid_rd) is not stated: RD 1.025 assumed."},
+         "moment",
+         "The slack tank's liquid RD (tank.liquid_rd) is not stated: RD 1.025 assumed."},
         {"P-LIST-MOMENT",
-         {{"ship", "A"}, {"displacement_t", 12267}, {"kg_m", 7.5}, {"list_deg", 2},
+         {{"ship", "A"},
+          {"displacement_t", 12267},
+          {"kg_m", 7.5},
+          {"list_deg", 2},
           {"tank", {{"length_m", 18}, {"breadth_m", 14}}}},
-         "moment", "(tank.subdivisions) are not stated: one undivided compartment assumed."},
+         "moment",
+         "(tank.subdivisions) are not stated: one undivided compartment assumed."},
         // No ship named and no figure of hers: the default book is said.
-        {"P-LIST-MOMENT", {{"displacement_t", 14101}, {"kg_m", 7.6}, {"list_deg", 3}}, "hull",
+        {"P-LIST-MOMENT",
+         {{"displacement_t", 14101}, {"kg_m", 7.6}, {"list_deg", 3}},
+         "hull",
          "No ship is named and no figure of hers tells her book"},
         {"P-LIST-DISTRIB",
-         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
+         {{"ship", "A"},
+          {"displacement_t", 14101},
+          {"kg_m", 7.6},
           {"transfer", {{"volume_m3", 210.3}, {"tank_depth_m", 1.46}, {"tcg_m", 6.56}}}},
-         "dbtransfer", "transfer.to_side is not stated"},
+         "dbtransfer",
+         "transfer.to_side is not stated"},
         {"P-LIST-DISTRIB",
-         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
+         {{"ship", "A"},
+          {"displacement_t", 14101},
+          {"kg_m", 7.6},
           {"transfer", {{"volume_m3", 210.3}, {"tank_depth_m", 1.46}, {"tcg_m", 6.56}}}},
-         "dbtransfer", "No fraction of the tank (transfer.fraction) is stated: half a tank is assumed."},
+         "dbtransfer",
+         "No fraction of the tank (transfer.fraction) is stated: half a tank is assumed."},
         {"P-LIST-DISTRIB",
-         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
+         {{"ship", "A"},
+          {"displacement_t", 14101},
+          {"kg_m", 7.6},
           {"weights", {{{"w_t", 40}, {"kg_m", 12}, {"tcg_m", 5}}}}},
-         "read", "weights[1].side is not stated; weights is taken to starboard (side assumed)."},
+         "read",
+         "weights[1].side is not stated; weights is taken to starboard (side assumed)."},
         {"P-LIST-DISTRIB",
-         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
+         {{"ship", "A"},
+          {"displacement_t", 14101},
+          {"kg_m", 7.6},
           {"weights", {{{"w_t", 40}, {"kg_m", 12}, {"tcg_m", 5}}}}},
-         "read", "weights[1].name is not stated: the row is taken as loaded"},
+         "read",
+         "weights[1].name is not stated: the row is taken as loaded"},
         {"P-LIST-DERRICK",
-         {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6}, {"initial_list_deg", 3}, {"list_side", "starboard"},
-          {"parcels_t", {150, 100}}, {"locations", {{{"tcg_m", 6}, {"kg_m", 8.5}}, {{"tcg_m", 0}, {"kg_m", 10.5}}}}},
-         "assign", "locations[1].side is not stated; the space 6 m off the centreline is taken to starboard"},
+         {{"ship", "A"},
+          {"displacement_t", 14101},
+          {"kg_m", 7.6},
+          {"initial_list_deg", 3},
+          {"list_side", "starboard"},
+          {"parcels_t", {150, 100}},
+          {"locations", {{{"tcg_m", 6}, {"kg_m", 8.5}}, {{"tcg_m", 0}, {"kg_m", 10.5}}}}},
+         "assign",
+         "locations[1].side is not stated; the space 6 m off the centreline is taken to starboard"},
     };
     for (const Case& c : cases) {
         const Json r = solve(c.id, c.given);
         EXPECT_TRUE(has_note_containing(stage_copy(r, c.stage), c.note)) << c.id << " " << c.note;
     }
     // The item's line marks the side it takes.
-    const Json placed = solve("P-LIST-DISTRIB", {{"ship", "A"}, {"displacement_t", 14101}, {"kg_m", 7.6},
-                                                 {"weights", {{{"name", "cargo"}, {"w_t", 40}, {"kg_m", 12},
-                                                               {"tcg_m", 5}}}}});
-    EXPECT_TRUE(has_line(stage_copy(placed, "read"), "  cargo", "+40.0 t at Kg 12.00 m, 5.00 m to starboard (side assumed)"));
+    const Json placed = solve("P-LIST-DISTRIB",
+                              {{"ship", "A"},
+                               {"displacement_t", 14101},
+                               {"kg_m", 7.6},
+                               {"weights", {{{"name", "cargo"}, {"w_t", 40}, {"kg_m", 12}, {"tcg_m", 5}}}}});
+    EXPECT_TRUE(
+        has_line(stage_copy(placed, "read"), "  cargo", "+40.0 t at Kg 12.00 m, 5.00 m to starboard (side assumed)"));
 }
 
 TEST_F(LollSolver, SidesAreSaidNeverAssumedSilently)
@@ -990,9 +1073,12 @@ TEST_F(LollSolver, ThreeAndFourLiftsDischargedByHand)
 
 TEST_F(LollSolver, AZeroPermittedListIsASentenceNotADivision)
 {
-    const Json r = solve("P-LIST-LIMIT", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 50},
-                                                     {"quay_tcg_m", 15}, {"max_list_deg", 0},
-                                                     {"operation", "load"}, {"stow_kg_m", 4}}));
+    const Json r = solve("P-LIST-LIMIT", given_ship({{"derrick_head_kg_m", 20},
+                                                     {"weight_t", 50},
+                                                     {"quay_tcg_m", 15},
+                                                     {"max_list_deg", 0},
+                                                     {"operation", "load"},
+                                                     {"stow_kg_m", 4}}));
     const Json s = stage_copy(r, "critical");
     EXPECT_TRUE(s["skipped"].get<bool>());
     EXPECT_TRUE(has_note_containing(s, "A permitted list of 0 degrees allows no listing moment at all"));
@@ -1012,8 +1098,7 @@ TEST_F(LollSolver, TheListDuringOneLift)
     EXPECT_NEAR(r["list_deg"].get<double>(), heel, 1e-9);
     EXPECT_TRUE(has_line(stage_copy(r, "lift"), "Heel = arctan(GG_H / GM)", fixed(heel, 2) + " degrees"));
     EXPECT_FALSE(has_note_containing(stage_copy(r, "lift"), "is beyond the range where"));
-    EXPECT_TRUE(
-        has_note_containing(stage_copy(r, "lift"), "No stowed Kg (stow_kg_m) stated; 0 (the keel) assumed"));
+    EXPECT_TRUE(has_note_containing(stage_copy(r, "lift"), "No stowed Kg (stow_kg_m) stated; 0 (the keel) assumed"));
     // A heel above 10 degrees takes the note the list unit gives.
     const Json steep = solve("P-LIST-DERRICK", given_ship({{"derrick_head_kg_m", 20}, {"weight_t", 300},
                                                            {"quay_tcg_m", 15}, {"operation", "discharge"}}));
@@ -1028,9 +1113,10 @@ TEST_F(LollSolver, TheListDuringOneLift)
     const double allowed = 10000.0 * gm * std::tan(M_PI / 180.0);
     EXPECT_NEAR(r["ballast_transfer_t"].get<double>(), (750.0 - allowed) / 10.0, 1e-9);
 
-    const Json lolling = solve("P-LIST-DERRICK", given_ship({{"kg_m", 7.95}, {"derrick_head_kg_m", 20},
-                                                             {"weight_t", 50}, {"quay_tcg_m", 15},
-                                                             {"operation", "load"}}));
+    const Json lolling = solve(
+        "P-LIST-DERRICK",
+        given_ship(
+            {{"kg_m", 7.95}, {"derrick_head_kg_m", 20}, {"weight_t", 50}, {"quay_tcg_m", 15}, {"operation", "load"}}));
     EXPECT_FALSE(lolling.contains("list_deg"));
     EXPECT_TRUE(has_note_containing(stage_copy(lolling, "lift"), "She has no positive GM during the lift"));
 }
@@ -1096,19 +1182,30 @@ TEST_F(LollSolver, TheAnsweringConditionReplacesTheFinalOneUnderEveryName)
     };
     const std::vector<Case> cases = {
         {"P-LIST-DERRICK",
-         {{"ship", "A"}, {"displacement_t", 12000}, {"kg_m", 7.0}, {"derrick_head_kg_m", 20}, {"weight_t", 100},
-          {"quay_tcg_m", 15}, {"operation", "load"}},
+         {{"ship", "A"},
+          {"displacement_t", 12000},
+          {"kg_m", 7.0},
+          {"derrick_head_kg_m", 20},
+          {"weight_t", 100},
+          {"quay_tcg_m", 15},
+          {"operation", "load"}},
          {{"displacement_t", "displacement_final_t"}, {"kg_lifted_m", "kg_final_m"}, {"draught_m", "draught_final_m"}},
          "displacement_final_t",
          12100.0},
         {"P-LIST-MAXGM",
-         given_ship({{"kg_m", 7.6}, {"n_cranes", 4}, {"grab_weight_t", 10}, {"crane_head_kg_m", 20},
-                     {"pile_distance_from_centreline_m", 15}, {"max_list_deg", 5}}),
+         given_ship({{"kg_m", 7.6},
+                     {"n_cranes", 4},
+                     {"grab_weight_t", 10},
+                     {"crane_head_kg_m", 20},
+                     {"pile_distance_from_centreline_m", 15},
+                     {"max_list_deg", 5}}),
          {{"displacement_t", "displacement_final_t"}, {"kg_m", "kg_final_m"}},
          "kg_final_m",
          (76000.0 + 800.0) / 10040.0},
         {"P-LIST-DISTRIB",
-         {{"ship", "A"}, {"displacement_t", 13000}, {"kg_m", 7.0},
+         {{"ship", "A"},
+          {"displacement_t", 13000},
+          {"kg_m", 7.0},
           {"transfer", {{"volume_m3", 200}, {"fraction", 0.5}, {"rd", 1.025}, {"tank_depth_m", 1.2}, {"tcg_m", 4.5}}}},
          {{"kg_fluid_m", "fluid_kg_m"}},
          "fluid_kg_m",
