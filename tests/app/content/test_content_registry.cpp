@@ -181,7 +181,6 @@ const std::vector<WorksWithout>& works_without()
         {"P-PERMEABILITY", {"length_m", "breadth_m", "draught_m", "compartment"}},
         {"P-DOCK", {"draught_fwd_m", "draught_aft_m", "kg_m"}},
         {"P-DOCK-MAXTRIM", {"draught_fwd_m", "draught_aft_m", "kg_m", "gm_required_m"}},
-        {"P-GZ-CRIT", {"displacement_t", "kg_m"}},
         {"P-GZ-STAGES", {"gm_m"}},
         {"P-LIST-FSM", {"displacement_t", "kg_m", "weights.kg_m", "weights.tcg_m"}},
         {"P-LOLL", {"displacement_t", "kg_m", "tank"}},
