@@ -164,7 +164,8 @@ KgSolver::KgSolver(const Json& given, std::string problem_, const TableStore* st
 
     read_items();
     const auto consumed = num(question, figures::gz_consumed_on_passage);
-    if (!consumed && (states(question, figures::gz_consumed_kg) || states(question, figures::gz_fsm_increase))) {
+    if (!consumed && (states(question, figures::gz_consumed_kg) ||
+                      num(question, figures::gz_fsm_increase).value_or(0.0) != 0.0)) {
         given::refuse_missing(CONSUMED_WEIGHT_NEEDS[0], CONSUMED);
     }
     if (consumed) {

@@ -192,7 +192,8 @@ private:
             given::require(question, BALLAST);
         }
         if (!given::key_of(question, figures::gz_consumed_on_passage) &&
-            (given::key_of(question, figures::gz_consumed_kg) || given::key_of(question, figures::gz_fsm_increase))) {
+            (given::key_of(question, figures::gz_consumed_kg) ||
+             num(question, figures::gz_fsm_increase).value_or(0.0) != 0.0)) {
             given::refuse_missing(CONSUMED_NEEDS[0], CONSUMED);
         }
         if (given::key_of(question, figures::gz_consumed_on_passage) &&

@@ -180,7 +180,6 @@ const std::vector<WorksWithout>& works_without()
         {"P-BILGE-FLAT", {"length_m"}},
         {"P-PERMEABILITY", {"length_m"}},
         {"P-DOCK", {"kg_m"}},
-        {"P-GZ-CRIT", {"displacement_t", "kg_m"}},
         {"P-GZ-STAGES", {"gm_m"}},
     };
     return table;

@@ -161,6 +161,43 @@ TEST_F(GZCrit, NonNumericStatedMappingsAreRefused)
                          "gz_ordinates_m.10 = \"\" cannot be a lever: it must be a number");
 }
 
+// Half of what a programme needs is refused naming the rest, never worked as
+// another programme on what is left (the interval alone, a GM alone).
+TEST_F(GZCrit, APartOfAProgrammeIsRefusedNamingTheRest)
+{
+    const Json ordinates = {0, 0.12, 0.27, 0.42, 0.51};
+    const Json angles = {0, 10, 20, 30, 40};
+    struct Case {
+        const char* name;
+        Json given;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Simpson without the rule", {{"gz_m", ordinates}, {"heel_deg", angles}},
+         "P-GZ-CRIT: Simpson's rule on stated ordinates cannot be worked without the rule (rule), which the question "
+         "does not state"},
+        {"Simpson without the ordinates", {{"rule", "first"}, {"heel_deg", angles}},
+         "P-GZ-CRIT: Simpson's rule on stated ordinates cannot be worked without the ordinates (gz_m), which the "
+         "question does not state"},
+        {"Simpson without the angles", {{"rule", "first"}, {"gz_m", ordinates}},
+         "P-GZ-CRIT: Simpson's rule on stated ordinates cannot be worked without their angles (heel_deg), which the "
+         "question does not state"},
+        {"a GM without the ordinates", {{"gm_m", 0.75}},
+         "P-GZ-CRIT: the areas from a stated GM cannot be worked without the GZ ordinates (gz_ordinates_m), which "
+         "the question does not state"},
+        {"a condition without the KG", {{"ship", "A"}, {"displacement_t", 12000}},
+         "P-GZ-CRIT: the GZ curve cannot be formed without her KG (kg_m, or kg_fluid_m with her free surface in it), "
+         "or the GZ ordinates themselves (gz_m), which the question does not state"},
+        {"a KG without where she floats", {{"ship", "A"}, {"kg_m", 7.7}},
+         "P-GZ-CRIT: the GZ curve cannot be formed without her displacement (displacement_t) or draught "
+         "(draught_m), or the GZ ordinates themselves (gz_m), which the question does not state"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW_MESSAGE(run(c.given), ValueError, c.message);
+    }
+}
+
 TEST_F(GZCrit, TooLittleToWorkWithGivesNotesNotFigures)
 {
     // One stated ordinate and the origin: no curve, no area, the criteria on what is known.

@@ -271,7 +271,8 @@ TEST_F(GZFigures, TinyAndHugeFiguresAreRefusedNamingThem)
         {"P-MAXKG", MAXKG, "/light_displacement_t", "light_displacement_t", false},
         {"P-MAXKG", MAXKG, "/light_kg_m", "light_kg_m", false},
         {"P-MAXKG", MAXKG, "/summer_displacement_t", "summer_displacement_t", false},
-        {"P-MAXKG", MAXKG, "/ballast_kg_m", "ballast_kg_m", true},
+        // The ballast's Kg is read beside the summer displacement it ballasts to.
+        {"P-MAXKG", with(MAXKG, "/summer_displacement_t", 19006), "/ballast_kg_m", "ballast_kg_m", true},
         {"P-MAXKG", MAXKG, "/loaded/2/capacity_m3", "loaded[3].capacity_m3", false},
         {"P-MAXKG", with(MAXKG, "/loaded/2/capacity_m3", 500), "/loaded/2/liquid_rd", "loaded[3].liquid_rd", false},
         {"P-GZ-STAGES", STAGES, "/bm_m", "bm_m", false},

@@ -267,6 +267,19 @@ TEST_F(KgFamily, RefusalsAreSentences)
         {"everything discharged", {{"displacement_t", 1000}, {"kg_m", 8.0}, {"km_m", 9.0},
                                    {"discharged", {{"name", "all"}, {"w_t", 1000}, {"kg_m", 3.0}}}},
          "the weights leave a final displacement of 0.0 t; it must be above zero"},
+        // The weight x to load for a GM: its Kg without the GM, or the GM
+        // without its Kg, is half a question, never the final KG of another.
+        {"an unknown weight's Kg without the GM", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
+                                                   {"cargo_kg_m", 12.0}},
+         "required_arrival_gm_m is not stated, and the weight to load for a required GM cannot be worked without it"},
+        {"a required GM without the weight's Kg", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
+                                                   {"required_gm_m", 0.5}},
+         "deck_cargo_kg_m is not stated, and the weight to load for a required GM cannot be worked without it"},
+        // The Kg of the weight used on passage, or the free surface it
+        // leaves, with no weight: the arrival condition is not known.
+        {"a consumption's Kg without its weight", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
+                                                   {"consumed_kg_m", 0.9}, {"fsm_increase_tm", 200}},
+         "consumed_on_passage_t is not stated, and the KG on arrival cannot be worked without it"},
         {"a required GM above KM", {{"displacement_t", 10000}, {"kg_m", 8.0}, {"km_m", 9.0},
                                     {"cargo_kg_m", 12.0}, {"required_gm_m", 9.5}},
          "the required GM of 9.500 m is not below the KM of 9.000 m, so no KG above the keel gives it"},

@@ -206,6 +206,15 @@ TEST_F(MaxKG, RefusalsAreSentences)
          "on_board has no Kg: its kg_m is not stated"},
         {"a consumed total without Kg", stated(12000, 8.0, {{"consumed_on_passage_t", 300}}),
          "consumed on passage has no Kg: consumed_kg_m is not stated"},
+        {"a consumption's free surface without its weight", stated(12000, 8.0, {{"fsm_increase_tm", 200}}),
+         "consumed_on_passage_t is not stated, and the condition on arrival cannot be worked without it"},
+        // Ballast to the summer displacement needs both: without either the
+        // route would silently fall back to the condition as loaded.
+        {"a summer displacement without the ballast's Kg", stated(15000, 7.9, {{"summer_displacement_t", 19006}}),
+         "ballast_kg_m is not stated, and the ballast to her summer displacement cannot be worked without it"},
+        {"a ballast Kg without the summer displacement", stated(15000, 7.9, {{"ballast_kg_m", 0.75}}),
+         "summer_displacement_t is not stated, and the ballast to her summer displacement cannot be worked without "
+         "it"},
         {"no book", {{"displacement_t", 90000}, {"kg_m", 8.0}},
          "no book can be entered at this displacement for a maximum KG"},
         {"loaded beyond the summer displacement", stated(19500, 7.0, {{"summer_displacement_t", 19006},
