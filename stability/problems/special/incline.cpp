@@ -497,7 +497,7 @@ void InclineSolver::stage_km()
             read = ship->at_displacement(displacement_t, water);
         } catch (const OutOfRangeError& error) {
             throw OutOfRangeError("km_m is not stated, and " + ship->title() +
-                             "'s book cannot give KM at the displacement as inclined: " + error.what());
+                                  "'s book cannot give KM at the displacement as inclined: " + error.what());
         }
         const Hydrostatics& h = *read;
         km_opt = h.lookup.get("km_m");
