@@ -217,13 +217,13 @@ void StrengthSolver::read_displacement()
     }
     const bool water_given = num(question, figures::grain_strength_water_rd) ||
                              water_from(given::value_of(question, figures::grain_strength_water));
-    bool water_noted = false;
+    bool water_said = false;
     auto box = [&](double draught) {
         if (!breadth) {
             given::refuse_missing(BOX_NEEDS[0], BOX_DISPLACEMENT);
         }
-        if (!water_given && !water_noted) {
-            water_noted = true;
+        if (!water_given && !water_said) {
+            water_said = true;
             notes.push_back("No water density stated (water_rd); salt water (RD 1.025) assumed for her displacement "
                             "at the draught.");
         }

@@ -407,7 +407,7 @@ void TurnSolver::stage_heel()
         // Nor a heel stated to find the radius from.
         given::refuse_missing(TURN_NEEDS[3], TURN, {}, std::nullopt, "a heel_deg to find the radius from");
     }
-    given::found(true, question, TURN_NEEDS[3], TURN);
+    given::found(radius_m.has_value(), question, TURN_NEEDS[3], TURN);
     if (*radius_m <= 0.0) {
         throw ValueError("P-TURN needs a radius above zero");
     }
@@ -442,8 +442,7 @@ void TurnSolver::read_side()
     if (!heel_side) {
         heel_stage->note("The side of the turn is not stated (turn_direction), so the side she heels to is not "
                          "given.");
-    }
-    if (heel_side) {
+    } else {
         heel_stage->note("The ship heels OUTWARD, away from the centre of the turn, so a turn to " + *turn_side +
                          " heels her to " + *heel_side + ".");
     }
@@ -472,8 +471,7 @@ void TurnSolver::stage_draught()
             fixed(unrounded, 3) + " m.");
     if (!water_depth_m) {
         s4.note("No depth of water is stated (depth_of_water_m), so no under keel clearance is found.");
-    }
-    if (water_depth_m) {
+    } else {
         ukc_m = *water_depth_m - *draught_heeled_m;
         s4.line("Under keel clearance", general(*water_depth_m) + " - " + fixed(*draught_heeled_m, 3),
                 fmt(ukc_m, 3, "m"));

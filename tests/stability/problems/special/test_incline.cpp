@@ -290,6 +290,22 @@ TEST_F(Incline, RefusalsBeginWithTheId)
          "deflection_m = 0.0 m cannot be a deflection: a deflection under a millimetre cannot be read off the batten"},
         {[](Json& g) { g["pendulum_length_m"] = 0; },
          "pendulum_length_m = 0.0 m cannot be a pendulum's length: an inclining pendulum hangs at least a metre"},
+        // Neither a GM nor anything to measure it by.
+        {[](Json& g) {
+             for (const char* name : {"incl_weight_t", "shift_m", "pendulum_length_m", "deflection_m"}) {
+                 g.erase(name);
+             }
+         },
+         "gm_m is not stated, nor the weight shifted, its distance, the pendulum and its deflection to measure it "
+         "by, and the inclining experiment cannot be worked without it"},
+        // A slack tank without its breadth gives no free surface, and a
+        // weight moved without its new height no moment: neither is passed
+        // over.
+        {[](Json& g) { g["slack_tank"] = {{"name", "No. 2 DB"}, {"length_m", 12.0}}; },
+         "slack_tank.breadth_m is not stated, and the free surface of the slack tank cannot be worked without it"},
+        {[](Json& g) { g["lifeboat_to_relocate"] = {{"w_t", 3.5}, {"from_kg_m", 13.2}}; },
+         "lifeboat_to_relocate.to_kg_m is not stated, and the weight moved to a new height cannot be worked without "
+         "it"},
     };
     for (const Case& c : cases) {
         Json given = basic();
@@ -345,4 +361,21 @@ TEST_F(Incline, AStatedGmUnderTheTenderestInclinableIsRefusedByNameInThisTypeAlo
         EXPECT_TRUE(range->contains(0.0));
         EXPECT_TRUE(range->contains(-0.5));
     }
+}
+
+// A KM stated as KB + BM is the stated KM, not the book's: 3.9 + 4.1 = 8.0 m
+// gives the GM of 1.0 m a fluid KG of 7.0 m, where Ship A's book at 5 000 t
+// would give another.
+TEST_F(Incline, AKmStatedAsKbAndBmIsTheStatedKm)
+{
+    Json given = basic();
+    given.erase("km_m");
+    given["ship"] = "A";
+    given["kb_m"] = 3.9;
+    given["bm_m"] = 4.1;
+    given["gm_m"] = 1.0;
+    const Json out = solve("P-INCLINE", given);
+    EXPECT_NEAR(out["km_m"].get<double>(), 8.0, 1e-12);
+    EXPECT_NEAR(out["kg_fluid_m"].get<double>(), 7.0, 1e-12);
+    EXPECT_TRUE(has_note(out, "KM = KB + BM = 3.900 + 4.100 = 8.000 m from the question."));
 }

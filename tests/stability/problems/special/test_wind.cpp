@@ -5,6 +5,7 @@
 #include "stability/errors.h"
 #include "stability/numfmt.h"
 #include "stability/registry.h"
+#include "stability/ship/ship.h"
 #include "stability/tables/store.h"
 
 #include "support/stages.h"
@@ -319,4 +320,23 @@ TEST_F(Wind, RefusalsNameTheFigure)
     }
     EXPECT_EQ(refusal("P-WIND", {{"kg_m", 7.0}}),
               "displacement_t is not stated, and the heel from the wind cannot be worked without it");
+}
+
+// Ship B's KN are entered on draught: a question that states her
+// displacement alone is entered at the draught her book gives for it, and
+// says so; her KM is a stated KB + BM where she gives one.
+TEST_F(Wind, ADisplacementAloneEntersADraughtEnteredKnAtTheBooksDraught)
+{
+    const stability::Ship ship("B");
+    const double W = 40000.0;
+    const double draught = *ship.at_displacement(W, stability::Water(1.025)).tmd_m;
+    const Json alone = solve("P-WIND", {{"ship", "B"}, {"displacement_t", W}, {"kg_m", 12.0}});
+    const Json stated = solve("P-WIND", {{"ship", "B"}, {"displacement_t", W}, {"kg_m", 12.0}, {"draught_m", draught}});
+    EXPECT_EQ(alone["gz_m"], stated["gz_m"]);
+    EXPECT_TRUE(has_note_containing(alone, "No draught is stated (draught_m): her KN table is entered on draught"));
+
+    const Json parts = solve("P-WIND", {{"ship", "B"}, {"displacement_t", W}, {"kg_m", 12.0}, {"kb_m", 6.0},
+                                        {"bm_m", 7.5}});
+    EXPECT_NEAR(parts["km_m"].get<double>(), 13.5, 1e-12);
+    EXPECT_NEAR(parts["gm_m"].get<double>(), 1.5, 1e-12);
 }
