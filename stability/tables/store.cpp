@@ -317,14 +317,8 @@ std::shared_ptr<const Table> Book::table(std::string_view role, std::string_view
         throw TableError(title + ": role '" + clip_text(role) + "' exists for " + join(candidates, ", ") +
                          std::string(SAY_WHICH_VESSEL));
     }
-    std::vector<std::string> names;
-    for (const Listed& item : *listing) {
-        if (in_book(item.name)) {
-            names.push_back(item.name);
-        }
-    }
     throw TableNotFoundError(title + " has no table for role '" + clip_text(role) + "'; it offers " +
-                             detail::name_list(names));
+                             detail::name_list(tables()));
 }
 
 std::shared_ptr<const Table> Book::hydrostatics(std::string_view vessel) const { return table("hydrostatics", vessel); }
@@ -400,8 +394,7 @@ void for_each_csv_file(const std::filesystem::path& folder, Take take)
 
 void refuse_missing_folder(const std::filesystem::path& folder)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) {
+    if (std::error_code ec; !std::filesystem::is_directory(folder, ec)) {
         throw TableNotFoundError(std::string(MISSING_DATA_FOLDER) + folder.string());
     }
 }
@@ -412,9 +405,7 @@ std::vector<Listed> listed_from(const std::vector<std::string>& files)
     std::vector<Listed> listed;
     listed.reserve(files.size());
     for (const std::string& file : files) {
-        std::string name = file.substr(0, file.size() - 4);
-        std::string normal = detail::normal_table_name(name);
-        listed.push_back({std::move(name), file, std::move(normal)});
+        listed.push_back({file.substr(0, file.size() - 4), file, detail::normal_table_name(file)});
     }
     std::stable_sort(listed.begin(), listed.end());
     return listed;
@@ -505,30 +496,14 @@ std::shared_ptr<const std::vector<Listed>> TableStore::read_listing() const
 {
     refuse_missing_folder(m_folder);
     // The folder is read afresh every time; only when it gives the same
-    // files in the same order as the last reading is that reading's listing,
-    // sorted and with its names' normal forms, taken again.
-    bool same = m_last_listing != nullptr;
-    std::size_t matched = 0;
+    // files in the same order as the last reading is that listing taken again.
     std::vector<std::string> files;
-    for_each_csv_file(m_folder, [&](std::string_view file) {
-        if (same) {
-            if (matched < m_files.size() && m_files[matched] == file) {
-                ++matched;
-                return;
-            }
-            same = false;
-            files.assign(m_files.begin(), m_files.begin() + static_cast<std::ptrdiff_t>(matched));
-        }
-        files.emplace_back(file);
-    });
-    if (same && matched == m_files.size()) {
-        return m_last_listing;
+    files.reserve(m_files.size());
+    for_each_csv_file(m_folder, [&](std::string_view file) { files.emplace_back(file); });
+    if (!m_last_listing || files != m_files) {
+        m_last_listing = std::make_shared<const std::vector<Listed>>(listed_from(files));
+        m_files = std::move(files);
     }
-    if (same) {
-        files.assign(m_files.begin(), m_files.begin() + static_cast<std::ptrdiff_t>(matched));
-    }
-    m_last_listing = std::make_shared<const std::vector<Listed>>(listed_from(files));
-    m_files = std::move(files);
     return m_last_listing;
 }
 

@@ -4,6 +4,8 @@
 #include "stability/tables/store.h"
 #include "support/support.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,6 +69,44 @@ TEST(TableStore, ListsTableFilesSortedByCharacterCode)
     std::filesystem::remove(dir.path() / "Zeta.csv");
     EXPECT_FALSE(tables.contains("zeta"));
     EXPECT_EQ(tables.text(), "TableStore " + dir.path().lexically_normal().string() + " (6 tables)");
+}
+
+// Every reading of the folder sees what changed since the last, even where
+// as many files stand in it as before.
+TEST(TableStore, SeesEachChangeOfItsFilesAtTheNextListing)
+{
+    testsupport::TempDir dir;
+    write_books(dir);
+    TableStore tables(dir.path());
+    ASSERT_TRUE(tables.contains("shipA_kn_values"));
+    struct Change {
+        std::function<void()> make;
+        std::string found;    // a name the next listing holds
+        std::string missing;  // and one it no longer does
+    };
+    const Change changes[] = {
+        {[&] { std::filesystem::rename(dir.path() / "shipA_kn_values.csv", dir.path() / "shipA_KN_table.csv"); },
+         "shipA_KN_table", "shipA_kn_values"},
+        {[&] {
+             std::filesystem::remove(dir.path() / "dududeraz_hydrostatics.csv");
+             dir.write("dududeraz_kn_values.csv", kHydrostatics);
+         },
+         "dududeraz_kn_values", "dududeraz_hydrostatics"},
+        {[&] {
+             std::filesystem::remove(dir.path() / "virovodazi_hydrostatics.csv");
+             std::filesystem::create_directories(dir.path() / "virovodazi_hydrostatics.csv");
+         },
+         "shipA_hydrostatics", "virovodazi_hydrostatics"},
+        {[&] { dir.write("zz_last.csv", "a\n1\n"); }, "zz_last", "virovodazi_hydrostatics"},
+    };
+    for (const Change& change : changes) {
+        change.make();
+        const std::vector<std::string> listed = tables.available();
+        EXPECT_NE(std::find(listed.begin(), listed.end(), change.found), listed.end()) << change.found;
+        EXPECT_EQ(std::find(listed.begin(), listed.end(), change.missing), listed.end()) << change.missing;
+        EXPECT_TRUE(tables.contains(change.found));
+        EXPECT_FALSE(tables.contains(change.missing));
+    }
 }
 
 TEST(TableStore, FindsATableUnderAnyWritingOfItsName)

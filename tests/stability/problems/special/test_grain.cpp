@@ -884,3 +884,30 @@ TEST_F(Grain, ASpaceStatedWithoutWhatGivesItsGrainIsRefusedByName)
                                            {"sf_m3_per_t", 1.3}, {"compartments", Json::array({full_hold})}});
     EXPECT_EQ((*stage(out, "loading"))["table"]["rows"].size(), 1u);
 }
+
+// The searches' trials on one condition give the KN route's own verdict at
+// every moment, asked in any order: her curve is formed once, and nothing of
+// one moment's arms, heel or area is carried into the next.
+TEST(GrainKnTrials, GiveTheRoutesOwnVerdictAtEveryMoment)
+{
+    set_data_dir(testsupport::source_data_dir());
+    const Ship ship("A");
+    const Settings settings;
+    struct Condition {
+        double displacement_t;
+        double vcg_m;
+    };
+    int passed = 0;
+    int failed = 0;
+    for (const Condition c : {Condition{10000.0, 5.8}, Condition{12000.0, 6.5}, Condition{11000.0, 7.0}}) {
+        KnRouteTrials trials(ship, c.displacement_t, c.vcg_m, settings);
+        for (const double moment : {3000.0, 0.0, 12000.0, 1500.0, 6000.0, 1.0, 24000.0, 4500.0, 3000.0}) {
+            const bool route = kn_route_passes(ship, c.displacement_t, c.vcg_m, moment, settings);
+            EXPECT_EQ(trials.passes(moment), route)
+                << "W " << c.displacement_t << " t, VCG " << c.vcg_m << " m, moment " << moment << " t m";
+            ++(route ? passed : failed);
+        }
+    }
+    EXPECT_GT(passed, 0) << "some moment passes";
+    EXPECT_GT(failed, 0) << "some moment fails";
+}
