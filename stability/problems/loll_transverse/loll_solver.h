@@ -71,6 +71,7 @@ private:
     /// Refuses, naming it, a figure the route the question asks for cannot
     /// be worked without.
     void require_route_needs() const;
+    void require_lift_needs() const;
     void stage_read();
     /// The loll, the wall-sided lever and the free surface effect: the types
     /// worked on her condition alone, whose needs are refused below.

@@ -44,38 +44,6 @@ void LollSolver::metacentre_lines(Stage& s, const Metacentre& m, const std::stri
     }
 }
 
-// A lift by derrick or crane: the head it hangs from and the weight it handles.
-constexpr given::Need LIFT_NEEDS[] = {{{&figures::derrick_head_kg, &figures::loll_crane_head_kg}},
-                                      {{&figures::lift_weight, &figures::list_grab_weight}}};
-constexpr given::Route LIFT = {"a lift by derrick", LIFT_NEEDS};
-// The lift worked on her: her condition (a displacement, or a draught to
-// read it at), the head, the weight and where it hangs over the quay (or,
-// with no quay, its stow off the centreline).
-constexpr given::Need LIFT_CONDITION_NEEDS[] = {
-    {{&figures::loll_displacement, &figures::loll_draught, &figures::loll_draught_fwd}},
-    {{&figures::derrick_head_kg, &figures::loll_crane_head_kg}},
-    {{&figures::lift_weight, &figures::list_grab_weight, &figures::loll_item_signed_weight,
-      &figures::loll_item_weight}},
-    {{&figures::quay_tcg, &figures::quay_distance, &figures::quay_distance_port, &figures::quay_distance_stbd,
-      &figures::loll_stow_tcg, &figures::loll_stow_distance}},
-};
-constexpr given::Route LIFT_CONDITION = {"the list during a lift by derrick", LIFT_CONDITION_NEEDS};
-// The list during the lift from a KG stated (the limiting types find it).
-constexpr given::Need LIFT_KG_NEEDS[] = {{{&figures::loll_kg, &figures::loll_kg_fluid, &figures::loll_gm}}};
-constexpr given::Route LIFT_KG = {"the list during a lift by derrick", LIFT_KG_NEEDS};
-
-// A weight placed across her, for the list it gives.
-constexpr given::Need PLACED_NEEDS[] = {{{&figures::loll_item_signed_weight, &figures::loll_item_weight}},
-                                        {{&figures::loll_item_kg}},
-                                        {{&figures::loll_item_tcg, &figures::loll_item_offset}}};
-constexpr given::Route PLACED = {"the list from the weights placed across her", PLACED_NEEDS};
-// Her condition: a displacement (or a draught to read it at), and a KG (or
-// the GM it gives).
-constexpr given::Need PLACED_CONDITION_NEEDS[] = {
-    {{&figures::loll_displacement, &figures::loll_draught, &figures::loll_draught_fwd}},
-    {{&figures::loll_kg, &figures::loll_kg_fluid, &figures::loll_gm, &figures::loll_gm_solid}}};
-constexpr given::Route PLACED_CONDITION = {"the list from the weights placed across her", PLACED_CONDITION_NEEDS};
-
 Json LollSolver::run()
 {
     stage_read();
@@ -87,36 +55,8 @@ Json LollSolver::run()
     stage_final();
 
     const bool cranes = question.crane_count && *question.crane_count != 0.0;
-    if (question.derrick_kg_m && !question.lift_weight_t) {
-        given::refuse_missing(LIFT_NEEDS[1], LIFT);
-    }
-    require_route_needs();
-    // The list from weights placed across her: every weight's size, Kg and
-    // distance off the centreline.
-    if (problem_id == LIST_DISTRIB_ID || problem_id == LIST_UPRIGHT_ID) {
-        for (std::string_view key : figures::loll_weight_lists.all_names()) {
-            const Json& list = given::value_of(question.stated, key);
-            for (std::size_t i = 0; list.is_array() && i < list.size(); ++i) {
-                if (list[i].is_object()) {
-                    given::require(list[i], PLACED, key, i);
-                }
-            }
-        }
-    }
-    // A weight to be hung over the quay with no head to hang it from.
-    if (!question.derrick_kg_m && question.lift_weight_t && question.quay_m) {
-        given::refuse_missing(LIFT_NEEDS[0], LIFT);
-    }
+    require_lift_needs();
     const bool lift_stated = question.derrick_kg_m && question.lift_weight_t;
-    if (lift_stated) {
-        given::require_in_any({&question.stated, &question.lift}, LIFT_CONDITION);
-        if (problem_id == LIST_DERRICK_ID) {
-            given::require(question.stated, LIFT_KG);
-        }
-    }
-    if (problem_id == LIST_DISTRIB_ID || (problem_id == LIST_UPRIGHT_ID && !question.items.empty())) {
-        given::require(question.stated, PLACED_CONDITION);
-    }
     if (problem_id == "P-LIST-MOMENT") {
         solve_moment();
     } else if (problem_id == "P-LIST-TRANSFER") {
