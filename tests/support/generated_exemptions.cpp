@@ -67,10 +67,10 @@ const std::vector<Exemption>& exemptions()
         {"P-DOCK", DROPPED,
          "heel_deg fsm_tm km_note discharge weights weights[].name ballast_transferred_t aft_peak_kg_m "
          "fore_peak_kg_m aft_peak_inertia_m4 fore_peak_inertia_m4 trim_after_transfer_m required_trim_m "
-         "transfer_between[].name km_at_ci_m gm_required_m lbp_m",
+         "transfer_between[].name km_at_ci_m gm_required_m",
          WORKED_WITHOUT},
         {"P-DOCK-MAXTRIM", DROPPED,
-         "transfer_between[].name fsm_tm transfer.from transfer.to lbp_m aft_peak_lcg_foap_m "
+         "transfer_between[].name fsm_tm transfer.from transfer.to aft_peak_lcg_foap_m "
          "fore_peak_lcg_foap_m",
          WORKED_WITHOUT},
         {"P-FSE", DROPPED,
