@@ -367,11 +367,16 @@ void DockSolver::tmd_correction(Stage& st, double trim)
         st.line("LCF", "", fixed(*question.lcf_foap_m) + " m foap (stated in the question)");
         if (!lbp()) {
             // The correction needs the LBP as much as the LCF.
-            st.note("No LBP, so the TMD is taken as the AMD.");
+            st.note("No LBP is stated (lbp_m) and no book prints one, so the TMD is taken as the AMD.");
             set(st, "tmd_m", afloat.tmd_m);
             return;
         }
-    } else if (!ship() || !lbp()) {
+    } else if (ship() && !lbp()) {
+        // Her book gives the LCF, but the correction needs the LBP too.
+        st.note("No LBP is stated (lbp_m) and her book prints none, so the TMD is taken as the AMD.");
+        set(st, "tmd_m", afloat.tmd_m);
+        return;
+    } else if (!ship()) {
         st.note("No LCF and no book to read one from; the TMD is taken as the AMD.");
         set(st, "tmd_m", afloat.tmd_m);
         return;

@@ -46,27 +46,7 @@ bool ends_with(std::string_view text, std::string_view end)
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-bool is_lightship_name(const std::string& name)
-{
-    return lower(given::trimmed(name)) == "lightship";
-}
 
-/// The texts of a mapping's value read as a list: a list's elements, or a
-/// single mapping taken as a list of one.
-std::vector<const Json*> mappings_of(const Json& value, bool single_mapping_counts)
-{
-    std::vector<const Json*> out;
-    if (value.is_array()) {
-        for (const Json& element : value) {
-            if (element.is_object()) {
-                out.push_back(&element);
-            }
-        }
-    } else if (single_mapping_counts && value.is_object()) {
-        out.push_back(&value);
-    }
-    return out;
-}
 
 /// The item's own `name` when it states one that is not blank.
 std::optional<std::string> stated_name(const Json& item)
@@ -80,17 +60,6 @@ std::optional<std::string> stated_name(const Json& item)
         return std::nullopt;
     }
     return text;
-}
-
-/// The first name of `figure` the question states it under.
-std::string stated_key(const Json& given, const FigureDef& figure)
-{
-    for (std::string_view name : figure.all_names()) {
-        if (!value_of(given, name).is_null()) {
-            return std::string(name);
-        }
-    }
-    return std::string(figure.main_name());
 }
 
 class Reader {
@@ -301,23 +270,7 @@ void Reader::read_weights()
     m_question.item_places = std::move(places);
     read_consumption();
     m_question.item_places.resize(m_question.items.size());
-    // The lightship first, each item keeping its place in the question.
-    std::vector<std::size_t> order(m_question.items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::stable_partition(order.begin(), order.end(), [&](std::size_t i) {
-        const Weight& w = m_question.items[i];
-        return w.group == "lightship" || is_lightship_name(w.name);
-    });
-    std::vector<Weight> sorted;
-    std::vector<std::string> sorted_places;
-    for (std::size_t i : order) {
-        sorted.push_back(std::move(m_question.items[i]));
-        sorted_places.push_back(std::move(m_question.item_places[i]));
-    }
-    m_question.items = std::move(sorted);
-    m_question.item_places = std::move(sorted_places);
+    lightship_first(m_question);
     read_free_surface();
 }
 

@@ -14,6 +14,7 @@
 // aft draught to the weight to load and where it goes. The reader enters no
 // table and writes no working line; its assumptions are in `notes`.
 
+#include "stability/figures/figures.h"
 #include "stability/json.h"
 #include "stability/ship/ship.h"
 
@@ -117,5 +118,15 @@ Question read_question(const Json& given);
 /// "hold_2" gives "Hold 2", "no_2_hold" "No 2 Hold", "no3_tween_deck" "No3 Tween Deck":
 /// underscores as blanks, each letter that opens a run of letters in capitals.
 std::string space_title(const std::string& stem);
+
+/// The mappings of a value read as a list: a list's elements, or a single
+/// mapping taken as a list of one where `single_mapping_counts`.
+std::vector<const Json*> mappings_of(const Json& value, bool single_mapping_counts);
+/// Whether an item's name is the lightship's.
+bool is_lightship_name(const std::string& name);
+/// The first name of `figure` the question states it under.
+std::string stated_key(const Json& given, const given::FigureDef& figure);
+/// Puts the lightship first among the question's items, each keeping its place.
+void lightship_first(Question& question);
 
 }  // namespace stability::problems::trim

@@ -25,7 +25,8 @@ struct Case {
 
 const Case CASES[] = {
     // A stated displacement past the book's deepest row (21 789 t).
-    {"docking at 30 000 t", "P-DOCK", R"({"ship": "A", "water_rd": 1.025, "displacement_t": 30000, "kg_m": 7.8})",
+    {"docking at 30 000 t", "P-DOCK",
+     R"({"ship": "A", "water_rd": 1.025, "displacement_t": 30000, "trim_by_stern_m": 1.0, "kg_m": 7.8})",
      "displacement_t of 30000.0 t is more than Ship A's book reaches (21789.0 t at its deepest row)"},
     // Even keel at 1.60 m reads 2 908 t, below her 4 430 t light ship.
     {"docking at 1.60 m", "P-DOCK",

@@ -357,7 +357,8 @@ TEST(DockTest, AStatedLcfWithoutAnyLbpTakesTheTmdAsTheAmd)
     Json r = dock(
         {{"ship", "nowhere"}, {"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}, {"lcf_foap_m", 70.0}, {"kg_m", 7.5}});
     Json tmd = stage_copy(r, "tmd");
-    EXPECT_TRUE(has_note_exactly(tmd, "No LBP, so the TMD is taken as the AMD."));
+    EXPECT_TRUE(
+        has_note_exactly(tmd, "No LBP is stated (lbp_m) and no book prints one, so the TMD is taken as the AMD."));
     EXPECT_DOUBLE_EQ(number(r, "tmd_m"), 5.5);
     EXPECT_TRUE(stage_copy(r, "p")["skipped"].get<bool>());  // no MCTC either
     expect_finite(r);
@@ -643,6 +644,37 @@ TEST(DockNeedsTest, AFigureTheRouteCannotDoWithoutIsRefusedNamingIt)
     };
     for (const Case& c : cases) {
         EXPECT_THROW_MESSAGE(c.greatest_trim ? maxtrim(c.given) : dock(c.given), ValueError, c.refusal);
+    }
+}
+
+// The line naming the book says why it is the one read: the ship the
+// question names, the book her stated LBP matches, else the default; the
+// default is also said in a note of the reading.
+TEST(DockNeedsTest, TheLineNamingTheBookSaysWhyItIsRead)
+{
+    const Json draughts = {{"kg_m", 7.5}, {"water_rd", 1.025}};
+    struct Case {
+        Json question;
+        std::string ship;
+        bool default_noted;
+    };
+    const Case cases[] = {
+        {{{"ship", "ship  b"}, {"draught_fwd_m", 8.0}, {"draught_aft_m", 8.6}, {"kg_m", 12.0}},
+         "Ship B (ship stated in the question), table shipB_hydrostatics", false},
+        {{{"lbp_m", 180.0}, {"draught_fwd_m", 8.0}, {"draught_aft_m", 8.6}, {"kg_m", 12.0}},
+         "Ship B (no ship named; her LBP 180.00 m matches Ship B's (185.00 m)), table shipB_hydrostatics",
+         false},
+        {{{"draught_fwd_m", 5.0}, {"draught_aft_m", 6.0}}, "Ship A (no ship named; the MCA Ship A book is the default), table shipA_hydrostatics", true},
+    };
+    for (const Case& c : cases) {
+        Json given = draughts;
+        given.update(c.question);
+        const Json read = stage_copy(dock(given), "read");
+        EXPECT_EQ(result_of(read, "Ship"), c.ship) << c.question.dump();
+        EXPECT_EQ(has_note_exactly(read, "No ship is named, and no stated LBP points to a book: the MCA Ship A book is "
+                                         "the default."),
+                  c.default_noted)
+            << c.question.dump();
     }
 }
 
