@@ -351,13 +351,8 @@ QString with_asked(QString text, const QString& shown, const QString& asked)
 std::vector<AnswerRow> Working::answer_rows() const
 {
     std::vector<AnswerRow> rows;
-    // "The answer" states a figure the line writes "longer -> shorter" by the
-    // shorter alone, the figure given.
-    static const QRegularExpression longer(
-        QStringLiteral(R"(^[+-]?\d+(?:\.\d+)?(?:\s+[A-Za-z]+){0,2}\s*->\s*(?=[+-]?\d))"));
     const auto stated_of = [this](const LineRec& line) {
-        const QString text = line.result.trimmed().isEmpty() ? expression_text(line) : result_text(line);
-        return QString(text).remove(longer);
+        return line.result.trimmed().isEmpty() ? expression_text(line) : result_text(line);
     };
     if (m_asked_keys.isEmpty()) {
         // What the method itself established: the lines of its last stage

@@ -712,40 +712,4 @@ void GZSolver::criteria_results(Stage& s, const CriteriaInstrument& primary, con
     set(s, "criteria_table_secondary", sec.rows_json());
 }
 
-// ---------------------------------------------------------------------------
-// The erratum flag
-
-void GZSolver::erratum_flag()
-{
-    if (fitted_kn || !kn || !kn->lookup || question.gz_table || working.stages().empty()) {
-        return;
-    }
-    std::string upper = "40";
-    if (const auto found = out.find("governing_upper_angle_deg"); found != out.end() && found->is_number()) {
-        upper = general(found->get<double>());
-    }
-    const std::vector<ShownFigure> figures = {
-        {"max_gz_m", "the maximum GZ", 2, "m"},
-        {"angle_max_gz_deg", "the angle of maximum GZ", 1, "deg"},
-        {"angle_vanishing_stability_deg", "the angle of vanishing stability", 1, "deg",
-         "angle_vanishing_stability_text"},
-        {"area_0_30_mrad", "the area 0 to 30 deg", 4, "m rad"},
-        {"area_0_40_mrad", "the area 0 to " + upper + " deg", 4, "m rad"},
-        {"area_30_40_mrad", "the area 30 to " + upper + " deg", 4, "m rad"},
-        {"gz_at_30_or_beyond_m", "the GZ at 30 deg or beyond", 2, "m"},
-    };
-    const std::vector<ShownVerdict> verdicts = {
-        {"complies_load_line_1998", "the verdict under the 1998 Load Line Regulations"},
-        {"complies_is_code_2008", "the verdict under the 2008 IS Code"},
-    };
-    const auto again = [this](const KNSet& fit) {
-        GZSolver redo(question.given, store);
-        redo.fitted_kn = fit;
-        return redo.run();
-    };
-    if (auto note = gz::erratum_flag(*kn, out, again, figures, verdicts)) {
-        working.stages().back().note(*note);
-    }
-}
-
 }  // namespace stability::problems::gz

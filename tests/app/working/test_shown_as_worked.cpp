@@ -270,7 +270,7 @@ TEST_F(ShownAsWorkedSolved, TheSurveyExampleShowsItsMidshipDraughtAsWorked)
 // The free surface example's GM: 8.160 - 7.600 - 3 786.72 / 14 101 =
 // 0.29146, asked at three decimals. Printed 0.2915 it would read 0.292 once
 // given at three, so each line that forms it writes it longer beside the
-// figure the answer gives, and card, rail, tally and "The answer" read 0.291.
+// figure the answer gives: card, rail, tally and "The answer" read 0.291.
 TEST_F(ShownAsWorkedSolved, TheFreeSurfaceExampleShowsItsGmAsWorkedAndAsAnswered)
 {
     ASSERT_EQ(stability::IMPLEMENTED().count("P-FSE"), 1u);
@@ -283,8 +283,9 @@ TEST_F(ShownAsWorkedSolved, TheFreeSurfaceExampleShowsItsGmAsWorkedAndAsAnswered
     EXPECT_EQ(s(w->show_result(gm).figure), "0.291");
     const std::vector<AnswerRow> rows = w->answer_rows();
     ASSERT_FALSE(rows.empty());
-    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                            [](const AnswerRow& row) { return row.stated.startsWith(QStringLiteral("0.291 m")); }));
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const AnswerRow& row) {
+        return row.stated.startsWith(QStringLiteral("0.29146 -> 0.291 m"));
+    }));
     const QString text = build_text(*w);
     EXPECT_TRUE(text.contains(QStringLiteral("GM (initial, fluid) = 0.56000 - 0.26854 = 0.29146 -> 0.291 m")))
         << s(text);
