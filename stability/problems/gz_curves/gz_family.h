@@ -16,6 +16,11 @@
 
 #include "stability/json.h"
 
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace stability {
 class TableStore;
 }
@@ -50,5 +55,10 @@ Json solve_gz_stages(const Json& given);
 /// The direction each landmark of the curve moves for a stated change, or the
 /// four sketches of a vessel at an angle of loll.
 Json solve_gz_sketch(const Json& given);
+
+/// The note on the lists of weights a condition is worked from: those
+/// worked, each with its rows, and those the question does not give (a list
+/// under a name the reader does not know is never worked).
+std::string weight_lists_note(const std::vector<std::pair<std::string, std::size_t>>& weight_lists);
 
 }  // namespace stability::problems::gz

@@ -269,16 +269,7 @@ void KgSolver::stage_moments()
                signed_fixed(*item.moment(), 1) + " t m" +
                    (item.fsm_tm != 0.0 ? ";  FSM " + signed_fixed(item.fsm_tm, 1) + " t m" : ""));
     }
-    // Which lists of weights were worked, and which the question does not
-    // give: a list under a name the reader does not know is never worked.
-    std::string worked;
-    std::string absent;
-    for (const auto& [list, count] : weight_lists) {
-        std::string& into = count > 0 ? worked : absent;
-        into += (into.empty() ? "" : ", ") + list + (count > 0 ? " (" + std::to_string(count) + ")" : "");
-    }
-    s.note((worked.empty() ? "No weights are stated in any list" : "Weights worked: " + worked) +
-           (absent.empty() ? "." : "; no weights are stated as " + absent + "."));
+    s.note(weight_lists_note(weight_lists));
     if (fsm_arrival_stated_tm) {
         fsm = *fsm_arrival_stated_tm;
         s.line("Free surface on arrival", "as stated", fixed(fsm, 1) + " t m");
@@ -464,6 +455,18 @@ ArrivalTrial KgSolver::arrival_trial(double x, std::optional<double> W) const
     t.kg_fluid_m = (moment_known_tm + fsm_arrival_tm + f * x * *cargo_kg_m) / t.displacement_t;
     t.gm_m = t.km_m - t.kg_fluid_m;
     return t;
+}
+
+std::string weight_lists_note(const std::vector<std::pair<std::string, std::size_t>>& weight_lists)
+{
+    std::string worked;
+    std::string absent;
+    for (const auto& [list, count] : weight_lists) {
+        std::string& into = count > 0 ? worked : absent;
+        into += (into.empty() ? "" : ", ") + list + (count > 0 ? " (" + std::to_string(count) + ")" : "");
+    }
+    return (worked.empty() ? "No weights are stated in any list" : "Weights worked: " + worked) +
+           (absent.empty() ? "." : "; no weights are stated as " + absent + ".");
 }
 
 }  // namespace stability::problems::gz

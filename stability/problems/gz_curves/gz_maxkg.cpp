@@ -251,16 +251,7 @@ private:
                    signed_fixed(r.w_t * r.kg_m, 1) + " t m" +
                        (r.fsm_tm != 0.0 ? ";  FSM " + fixed(r.fsm_tm, 0) + " t m" : ""));
         }
-        // Which lists of weights were worked, and which the question does not
-        // give: a list under a name the reader does not know is never worked.
-        std::string worked;
-        std::string absent;
-        for (const auto& [list, count] : weight_lists) {
-            std::string& into = count > 0 ? worked : absent;
-            into += (into.empty() ? "" : ", ") + list + (count > 0 ? " (" + std::to_string(count) + ")" : "");
-        }
-        s.note((worked.empty() ? "No weights are stated in any list" : "Weights worked: " + worked) +
-               (absent.empty() ? "." : "; no weights are stated as " + absent + "."));
+        s.note(weight_lists_note(weight_lists));
         displacement_t = require_finite(displacement_t, "the displacement");
         moment_tm = require_finite(moment_tm, "the moment");
         s.line("Displacement", "", fixed(displacement_t, 1) + " t");
